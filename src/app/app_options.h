@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velox {
+
+/// What the command line asked for. Parsing never touches the store, the window or
+/// any device.
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string dataDir;    // "" → VELOX_DATA_DIR, then $XDG_DATA_HOME/velox, then ~/.local/share/velox
+    std::string contentDir; // "" → VELOX_CONTENT_DIR, then the source tree's content/
+    std::string scene;      // start on this scene instead of build index 0
+    long long frames = -1;  // stop after this many frames (-1: run until quit)
+    std::optional<unsigned long long> seed;
+    std::string command;    // "" (play) or a sub-command such as "race"
+    std::vector<std::string> rest; // sub-command arguments
+};
+
+/// Parses GNU-style long options ("--data-dir DIR" and "--data-dir=DIR"). Returns "" or
+/// the error to print with the usage hint.
+std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& out);
+
+/// The --help text.
+std::string appUsage();
+
+/// The data directory the options and the environment choose.
+std::string resolveDataDir(const AppOptions& options);
+std::string resolveContentDir(const AppOptions& options);
+
+} // namespace velox

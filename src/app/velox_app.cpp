@@ -1,0 +1,85 @@
+#include "app/velox_app.h"
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/content_library.h"
+#include "engine/prefs/preference_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace velox {
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+/// Opens the data directory, the log and the store; builds the engine with its content.
+std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error) {
+    auto engine = std::make_unique<Engine>();
+    const std::string dataDir = resolveDataDir(options);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create the data directory " + dataDir + ": " + ec.message();
+        return nullptr;
+    }
+    if (!engine->log().openFile(dataDir + "/velox.log"))
+        engine->log().warning("cannot write the log file {}/velox.log", dataDir);
+    if (options.seed) engine->random().seed(*options.seed);
+    engine->scenes().content().setRoot(resolveContentDir(options));
+    auto& store = engine->setService(std::make_unique<PreferenceStore>(engine->log(), dataDir));
+    store.open();
+    if (std::string e = engine->scenes().loadBuildList("build_list.json"); !e.empty()) {
+        error = e;
+        return nullptr;
+    }
+    return engine;
+}
+
+} // namespace
+
+int runVelox(const std::vector<std::string>& args) {
+    AppOptions options;
+    if (std::string error = parseAppOptions(args, options); !error.empty()) {
+        std::fprintf(stderr, "velox: %s\nTry 'velox --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(appUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("velox %s\n", VELOX_VERSION);
+        return 0;
+    }
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "Run without a window: velox --headless [--frames N], or a race: velox race --headless\n");
+        return 1;
+    }
+    std::string error;
+    auto engine = makeEngine(options, error);
+    if (!engine) {
+        std::fprintf(stderr, "velox: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
+    if (!load.empty()) return 1; // already logged with file, path and problem
+    const double step = engine->clock().fixedDeltaTime();
+    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        engine->runFrame(step);
+        if (engine->quitRequested()) break;
+    }
+    return engine->exitCode();
+}
+
+} // namespace velox

@@ -1,0 +1,10 @@
+#include "engine/data/builtin_types.h"
+#include "engine/data/type_registry.h"
+
+namespace velox {
+
+void registerCoreTypes(TypeRegistry& types) {
+    (void)types;
+}
+
+} // namespace velox

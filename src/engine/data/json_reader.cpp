@@ -1,0 +1,434 @@
+#include "engine/data/json_reader.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/data/content_library.h"
+#include "engine/data/type_registry.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace velox {
+
+using nlohmann::json;
+
+std::string jsonTypeName(const json& v) {
+    switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    default: return "something else";
+    }
+}
+
+JsonReader::JsonReader(Engine& engine, ContentLibrary& content, std::string file, std::string displayPath)
+    : m_engine(engine), m_content(content), m_file(std::move(file)), m_display(std::move(displayPath)) {}
+
+void JsonReader::fail(const std::string& jsonPath, const std::string& problem) const {
+    throw LoadError(fmt::format("{}: {}: {}", m_display, jsonPath.empty() ? "/" : jsonPath, problem));
+}
+
+json JsonReader::parseFile() const {
+    std::ifstream in(m_content.resolve(m_file), std::ios::binary);
+    if (!in) throw LoadError(fmt::format("{}: cannot be read (missing file?)", m_display));
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        // nlohmann's message carries the line and column.
+        std::string what = e.what();
+        const auto at = what.find("parse error");
+        throw LoadError(fmt::format("{}: not valid JSON: {}", m_display, at == std::string::npos ? what : what.substr(at)));
+    }
+}
+
+namespace {
+
+glm::vec4 parseHexColour(const std::string& s, bool& ok) {
+    ok = false;
+    if (s.size() != 7 && s.size() != 9) return {};
+    if (s[0] != '#') return {};
+    unsigned values[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        const std::string part = s.substr(1 + i * 2, 2);
+        char* end = nullptr;
+        values[i] = static_cast<unsigned>(std::strtoul(part.c_str(), &end, 16));
+        if (end != part.c_str() + 2) return {};
+    }
+    ok = true;
+    return glm::vec4(values[0], values[1], values[2], values[3]) / 255.f;
+}
+
+bool readNumbers(const json& v, float* out, std::size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+        if (!std::isfinite(out[i])) return false;
+    }
+    return true;
+}
+
+bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+} // namespace
+
+void JsonReader::readFields(const json& obj, void* owner, const std::vector<FieldInfo>& fields, const std::string& path,
+                            std::initializer_list<const char*> reserved) {
+    if (!obj.is_object()) fail(path, "expected an object, got " + jsonTypeName(obj));
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const std::string& key = it.key();
+        if (isComment(key)) continue;
+        bool skip = false;
+        for (const char* r : reserved) skip = skip || key == r;
+        if (skip) continue;
+        const FieldInfo* f = nullptr;
+        for (const auto& candidate : fields)
+            if (candidate.name == key) f = &candidate;
+        if (!f) fail(path + "/" + key, "unknown field");
+        readValue(it.value(), *f->type, f->access(owner), path + "/" + key);
+    }
+}
+
+void JsonReader::readValue(const json& v, const FieldType& t, void* field, const std::string& path) {
+    auto expected = [&](const std::string& what) { fail(path, "expected " + what + ", got " + jsonTypeName(v)); };
+    switch (t.kind) {
+    case FieldKind::Bool:
+        if (!v.is_boolean()) expected("true or false");
+        *static_cast<bool*>(field) = v.get<bool>();
+        break;
+    case FieldKind::Int: {
+        if (!v.is_number_integer()) expected("an integer");
+        const auto n = v.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) fail(path, "integer out of range");
+        *static_cast<int*>(field) = static_cast<int>(n);
+        break;
+    }
+    case FieldKind::Float:
+        if (!v.is_number()) expected("a number");
+        *static_cast<float*>(field) = v.get<float>();
+        break;
+    case FieldKind::String:
+        if (!v.is_string()) expected("a string");
+        *static_cast<std::string*>(field) = v.get<std::string>();
+        break;
+    case FieldKind::Vec2:
+        if (!readNumbers(v, &(*static_cast<glm::vec2*>(field))[0], 2)) expected("a list of 2 numbers");
+        break;
+    case FieldKind::Vec3:
+        if (!readNumbers(v, &(*static_cast<glm::vec3*>(field))[0], 3)) expected("a list of 3 numbers");
+        break;
+    case FieldKind::Vec4: {
+        auto& out = *static_cast<glm::vec4*>(field);
+        if (v.is_string()) {
+            bool ok = false;
+            out = parseHexColour(v.get<std::string>(), ok);
+            if (!ok) fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        } else if (v.is_array() && v.size() == 3) {
+            if (!readNumbers(v, &out[0], 3)) expected("a list of 3 or 4 numbers");
+            out.w = 1;
+        } else if (!readNumbers(v, &out[0], 4)) {
+            expected("a list of 4 numbers or a colour \"#RRGGBBAA\"");
+        }
+        break;
+    }
+    case FieldKind::Quat: {
+        glm::vec3 euler;
+        if (!readNumbers(v, &euler[0], 3)) expected("Euler angles in degrees [x, y, z]");
+        *static_cast<glm::quat*>(field) = Transform::quatFromEuler(euler);
+        break;
+    }
+    case FieldKind::Curve: {
+        const json* keys = &v;
+        bool linear = false;
+        if (v.is_object()) {
+            if (!v.contains("keys")) fail(path, "a curve needs \"keys\"");
+            keys = &v["keys"];
+            if (v.contains("linear")) {
+                if (!v["linear"].is_boolean()) fail(path + "/linear", "expected true or false");
+                linear = v["linear"].get<bool>();
+            }
+        }
+        if (!keys->is_array()) expected("a list of [time, value] keys");
+        std::vector<Curve::Key> full;
+        std::vector<std::pair<float, float>> points;
+        bool withTangents = false;
+        for (std::size_t i = 0; i < keys->size(); ++i) {
+            const json& k = (*keys)[i];
+            float n[4] = {0, 0, 0, 0};
+            if (readNumbers(k, n, 4)) {
+                withTangents = true;
+                full.push_back({n[0], n[1], n[2], n[3]});
+            } else if (readNumbers(k, n, 2)) {
+                points.emplace_back(n[0], n[1]);
+                full.push_back({n[0], n[1], 0, 0});
+            } else {
+                fail(fmt::format("{}/{}", path, i), "expected [time, value] or [time, value, inTangent, outTangent]");
+            }
+        }
+        *static_cast<Curve*>(field) = withTangents ? Curve(full) : Curve::fromPoints(points, linear);
+        break;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+        readReference(v, t, field, path);
+        break;
+    case FieldKind::AssetRef: {
+        if (v.is_null()) {
+            t.setAsset(field, nullptr);
+            break;
+        }
+        std::string file;
+        if (v.is_string()) file = v.get<std::string>();
+        else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) file = v["asset"].get<std::string>();
+        else expected("an asset file name");
+        std::string error;
+        auto asset = m_content.loadAsset(file, error);
+        if (!asset) fail(path, "asset '" + file + "': " + error);
+        if (!t.setAsset(field, asset)) fail(path, fmt::format("asset '{}' is a {}, not a {}", file, asset->typeName(), t.refType));
+        break;
+    }
+    case FieldKind::Binding:
+        readBinding(v, *static_cast<Binding*>(field), path);
+        break;
+    case FieldKind::List: {
+        if (!v.is_array()) expected("a list");
+        t.resize(field, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) readValue(v[i], *t.element, t.at(field, i), fmt::format("{}/{}", path, i));
+        break;
+    }
+    case FieldKind::Record:
+        readFields(v, field, t.record->fields, path, {});
+        break;
+    case FieldKind::Opaque:
+        fail(path, "this field is set by the game, not by data files");
+    }
+}
+
+Object* JsonReader::templateRoot(const std::string& file, const std::string& path) {
+    std::string error;
+    Object* root = m_content.loadTemplate(file, error);
+    if (!root) fail(path, "template '" + file + "': " + error);
+    return root;
+}
+
+void JsonReader::readReference(const json& v, const FieldType& t, void* field, const std::string& path) {
+    const bool component = t.kind == FieldKind::ComponentRef;
+    if (v.is_null()) {
+        if (component) t.setComponent(field, nullptr);
+        else *static_cast<Object**>(field) = nullptr;
+        return;
+    }
+    if (!v.is_object() || (!v.contains("ref") && !v.contains("template")))
+        fail(path, "expected {\"ref\": \"Path/To/Object\"} or {\"template\": \"file.json\"}, got " + jsonTypeName(v));
+    std::string componentType = component ? t.refType : "";
+    if (v.contains("component")) {
+        if (!v["component"].is_string()) fail(path + "/component", "expected a class name");
+        componentType = v["component"].get<std::string>();
+    }
+    if (v.contains("template")) {
+        if (!v["template"].is_string()) fail(path + "/template", "expected a template file name");
+        Object* root = templateRoot(v["template"].get<std::string>(), path);
+        if (!component) {
+            *static_cast<Object**>(field) = root;
+            return;
+        }
+        for (const auto& c : root->components())
+            if ((componentType == t.refType || componentType == c->typeName()) && t.setComponent(field, c.get())) return;
+        fail(path, fmt::format("template '{}' has no {}", v["template"].get<std::string>(), componentType));
+    }
+    if (!v["ref"].is_string()) fail(path + "/ref", "expected an object path");
+    if (!m_allowRefs) fail(path, "data assets cannot refer to scene objects; use {\"template\": …}");
+    m_refs.push_back({component ? RefKind::Component : RefKind::Object, field, &t, v["ref"].get<std::string>(), componentType, path});
+}
+
+void JsonReader::readBinding(const json& v, Binding& b, const std::string& path) {
+    if (!v.is_object() || !v.contains("call") || !v["call"].is_string())
+        fail(path, "expected {\"call\": \"Class.Operation\", \"target\": \"Path\", \"arg\": …}");
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.key() != "call" && it.key() != "target" && it.key() != "arg" && !isComment(it.key()))
+            fail(path + "/" + it.key(), "unknown key in a binding");
+    const std::string call = v["call"].get<std::string>();
+    const auto dot = call.find('.');
+    if (dot == std::string::npos) fail(path + "/call", "expected \"Class.Operation\", got \"" + call + "\"");
+    const std::string typeName = call.substr(0, dot);
+    const std::string opName = call.substr(dot + 1);
+    const TypeInfo* info = m_engine.types().find(typeName);
+    if (!info) fail(path + "/call", "unknown class '" + typeName + "'");
+    const OperationInfo* op = info->operation(opName);
+    if (!op) fail(path + "/call", fmt::format("class '{}' has no bindable operation '{}'", typeName, opName));
+    b.typeName = typeName;
+    b.operation = op;
+    b.hasArg = v.contains("arg");
+    if (b.hasArg) {
+        const json& a = v["arg"];
+        const std::string ap = path + "/arg";
+        switch (op->arg) {
+        case ArgKind::None: fail(ap, opName + " takes no argument");
+        case ArgKind::Bool:
+            if (!a.is_boolean()) fail(ap, opName + " takes true or false, got " + jsonTypeName(a));
+            b.arg = a.get<bool>();
+            break;
+        case ArgKind::Int:
+            if (!a.is_number_integer()) fail(ap, opName + " takes an integer, got " + jsonTypeName(a));
+            b.arg = a.get<int>();
+            break;
+        case ArgKind::Float:
+            if (!a.is_number()) fail(ap, opName + " takes a number, got " + jsonTypeName(a));
+            b.arg = a.get<float>();
+            break;
+        case ArgKind::String:
+            if (!a.is_string()) fail(ap, opName + " takes a string, got " + jsonTypeName(a));
+            b.arg = a.get<std::string>();
+            break;
+        case ArgKind::Object:
+            b.arg = static_cast<Object*>(nullptr);
+            if (!a.is_null()) readReference(a, fieldTypeOf<Object*>(), &std::get<Object*>(b.arg), ap);
+            break;
+        }
+    }
+    if (!v.contains("target")) fail(path, "a binding needs a \"target\" object");
+    const json& target = v["target"];
+    std::string targetPath;
+    if (target.is_string()) targetPath = target.get<std::string>();
+    else if (target.is_object() && target.contains("ref") && target["ref"].is_string()) targetPath = target["ref"].get<std::string>();
+    else fail(path + "/target", "expected an object path");
+    m_refs.push_back({RefKind::BindingTarget, &b, nullptr, targetPath, typeName, path + "/target"});
+}
+
+Object* JsonReader::resolvePath(const std::string& objectPath) const {
+    if (m_baseObject) {
+        Transform* t = m_baseObject->transform().find(objectPath);
+        return t ? &t->object() : nullptr;
+    }
+    if (!m_baseScene) return nullptr;
+    const auto slash = objectPath.find('/');
+    const std::string first = objectPath.substr(0, slash);
+    for (Object* root : m_baseScene->roots()) {
+        if (root->name() != first) continue;
+        if (slash == std::string::npos) return root;
+        if (Transform* t = root->transform().find(objectPath.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+void JsonReader::resolveReferences() {
+    for (const PendingRef& r : m_refs) {
+        Object* o = resolvePath(r.objectPath);
+        if (!o) fail(r.jsonPath, "no object at '" + r.objectPath + "'");
+        switch (r.kind) {
+        case RefKind::Object:
+            *static_cast<Object**>(r.field) = o;
+            break;
+        case RefKind::Component: {
+            bool found = false;
+            for (const auto& c : o->components()) {
+                if (r.componentType != r.type->refType && r.componentType != c->typeName()) continue;
+                if (r.type->setComponent(r.field, c.get())) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) fail(r.jsonPath, fmt::format("'{}' has no {}", r.objectPath, r.componentType));
+            break;
+        }
+        case RefKind::BindingTarget:
+            if (!o->getComponent(r.componentType))
+                fail(r.jsonPath, fmt::format("'{}' has no {} to call", r.objectPath, r.componentType));
+            static_cast<Binding*>(r.field)->target = o;
+            break;
+        }
+    }
+    m_refs.clear();
+}
+
+Object& JsonReader::buildObject(const json& node, Scene& scene, Transform* parent, const std::string& path,
+                                std::vector<std::pair<const json*, std::string>>& children) {
+    if (!node.is_object()) fail(path, "expected an object, got " + jsonTypeName(node));
+    static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        bool known = isComment(it.key());
+        for (const char* k : kKeys) known = known || it.key() == k;
+        if (!known) fail(path + "/" + it.key(), "unknown key in an object");
+    }
+    Object* object = nullptr;
+    if (node.contains("template")) {
+        if (!node["template"].is_string()) fail(path + "/template", "expected a template file name");
+        Object* root = templateRoot(node["template"].get<std::string>(), path + "/template");
+        object = &scene.copyHierarchy(*root, parent);
+    } else {
+        object = &scene.createObject("Object", parent);
+    }
+    Object& o = *object;
+    auto str = [&](const char* key) {
+        if (!node[key].is_string()) fail(path + "/" + key, "expected a string, got " + jsonTypeName(node[key]));
+        return node[key].get<std::string>();
+    };
+    if (node.contains("name")) o.setName(str("name"));
+    if (node.contains("tag")) o.setTag(str("tag"));
+    if (node.contains("layer")) {
+        const json& l = node["layer"];
+        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail(path + "/layer", "expected a layer 0 to 31");
+        o.setLayer(l.get<int>());
+    }
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean()) fail(path + "/active", "expected true or false");
+        o.setActive(node["active"].get<bool>());
+    }
+    glm::vec3 v3;
+    if (node.contains("position")) {
+        if (!readNumbers(node["position"], &v3[0], 3)) fail(path + "/position", "expected a list of 3 numbers");
+        o.transform().setLocalPosition(v3);
+    }
+    if (node.contains("rotation")) {
+        if (!readNumbers(node["rotation"], &v3[0], 3)) fail(path + "/rotation", "expected Euler angles in degrees [x, y, z]");
+        o.transform().setLocalEulerAngles(v3);
+    }
+    if (node.contains("scale")) {
+        const json& s = node["scale"];
+        if (s.is_number()) v3 = glm::vec3(s.get<float>());
+        else if (!readNumbers(s, &v3[0], 3)) fail(path + "/scale", "expected a number or a list of 3 numbers");
+        o.transform().setLocalScale(v3);
+    }
+    if (node.contains("components")) {
+        const json& list = node["components"];
+        if (!list.is_array()) fail(path + "/components", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string cp = fmt::format("{}/components/{}", path, i);
+            const json& cj = list[i];
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) fail(cp, "a component needs a \"type\"");
+            const std::string type = cj["type"].get<std::string>();
+            const TypeInfo* info = m_engine.types().find(type);
+            if (!info || !info->createComponent) fail(cp + "/type", "unknown component type '" + type + "'");
+            // On a template instance, a component of a type the template already has is
+            // an override of its fields rather than a second component.
+            Component* target = node.contains("template") ? o.getComponent(type) : nullptr;
+            if (!target) target = &o.addComponent(info->createComponent());
+            if (cj.contains("enabled")) {
+                if (!cj["enabled"].is_boolean()) fail(cp + "/enabled", "expected true or false");
+                target->setEnabled(cj["enabled"].get<bool>());
+            }
+            readFields(cj, target, info->fields, cp, {"type", "enabled"});
+        }
+    }
+    if (node.contains("children")) {
+        const json& list = node["children"];
+        if (!list.is_array()) fail(path + "/children", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) children.emplace_back(&list[i], fmt::format("{}/children/{}", path, i));
+    }
+    return o;
+}
+
+} // namespace velox

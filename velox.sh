@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The one entry point for people and CI:
+#   ./velox.sh run [velox options]   set up, build and start the game
+#   ./velox.sh test [--sanitize]     set up, build and run every test (CTest)
+#   ./velox.sh build [--sanitize]    set up and build
+#   ./velox.sh bench [filter]        set up, build and run the benchmarks
+#   ./velox.sh setup                 install the missing Debian packages only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
+  libglm-dev libfmt-dev libgl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
+)
+
+say() { printf 'velox.sh: %s\n' "$*" >&2; }
+
+setup() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { say "need root or sudo to install: ${missing[*]}"; exit 1; }
+    sudo=(sudo)
+  fi
+  say "installing missing Debian packages: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+# build DIR [cmake options...]
+build() {
+  local dir=$1; shift
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  cmake -S . -B "$dir" -G Ninja -DVELOX_WERROR="$werror" "$@" >/dev/null
+  cmake --build "$dir" -j "$(jobs)"
+}
+
+config_for() {
+  if [ "${1:-}" = "--sanitize" ]; then
+    echo "build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELOX_SANITIZE=ON -DVELOX_BUILD_BENCH=OFF"
+  else
+    echo "build/release -DCMAKE_BUILD_TYPE=Release"
+  fi
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  setup)
+    setup ;;
+  build)
+    setup
+    # shellcheck disable=SC2046
+    build $(config_for "${1:-}") ;;
+  test)
+    setup
+    # shellcheck disable=SC2046
+    build $(config_for "${1:-}")
+    dir=$(config_for "${1:-}" | cut -d' ' -f1)
+    export ALSOFT_DRIVERS=null
+    ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout 600 ;;
+  bench)
+    setup
+    build build/release -DCMAKE_BUILD_TYPE=Release
+    for b in build/release/bench/bench_*; do
+      [ -x "$b" ] || continue
+      say "running $(basename "$b")"
+      "$b" ${1:+--benchmark_filter="$1"}
+    done ;;
+  run)
+    setup
+    build build/release -DCMAKE_BUILD_TYPE=Release
+    exec build/release/velox "$@" ;;
+  *)
+    say "unknown command '$cmd' (use run, test, build, bench or setup)"; exit 2 ;;
+esac
