@@ -6,6 +6,8 @@
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +74,11 @@ public:
         return nullptr;
     }
 
+    /// Size of the window in pixels (the window service keeps it current; headless runs
+    /// keep the default 1920×1080, the interface's reference size).
+    glm::ivec2 screenSize() const { return m_screenSize; }
+    void setScreenSize(glm::ivec2 size) { m_screenSize = size; }
+
     void requestQuit(int exitCode = 0) { m_quitRequested = true; m_exitCode = exitCode; }
     bool quitRequested() const { return m_quitRequested; }
     int exitCode() const { return m_exitCode; }
@@ -87,6 +94,7 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
     double m_fixedAccumulator = 0;
+    glm::ivec2 m_screenSize{1920, 1080};
     bool m_quitRequested = false;
     int m_exitCode = 0;
 };
