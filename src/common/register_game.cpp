@@ -1,0 +1,45 @@
+#include "common/register_game.h"
+
+#include "engine/data/type_registry.h"
+#include "frontend/ad_calls.h"
+#include "frontend/menu_manager.h"
+#include "input/default_inputs_values.h"
+#include "input/setup_default_inputs.h"
+#include "race/cam_follow.h"
+#include "race/countdown.h"
+#include "race/game_manager.h"
+#include "race/lap_counter.h"
+#include "race/leaderboard_system.h"
+#include "vehicle/car_ai.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_path_follow.h"
+#include "vehicle/check_car_on_his_back.h"
+#include "vehicle/check_other_car_collision.h"
+#include "vehicle/inventory_car.h"
+#include "vehicle/inventory_global_prefs.h"
+#include "vehicle/triggers_ai.h"
+
+void registerGameTypes(velox::TypeRegistry& types) {
+    // Data assets
+    types.addAsset<InventoryCar>();
+    types.addAsset<InventoryGlobalPrefs>();
+    types.addAsset<DefaultInputsValues>();
+    // Race scene
+    types.addComponent<Game_Manager>();
+    types.addComponent<LapCounter>();
+    types.addComponent<Countdown>();
+    types.addComponent<Cam_Follow>();
+    types.addComponent<LeaderboardSystem>();
+    // Vehicles
+    types.addComponent<CarController>();
+    types.addComponent<CarAI>();
+    types.addComponent<CarPathFollow>();
+    types.addComponent<CheckOtherCarCollision>();
+    types.addComponent<CheckCarOnHisBack>();
+    types.addComponent<TriggersAI>();
+    // Input
+    types.addComponent<SetupDefaultInputs>();
+    // Front end
+    types.addComponent<Menu_Manager>();
+    types.addComponent<AdCalls>();
+}

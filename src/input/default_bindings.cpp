@@ -1,0 +1,58 @@
+#include "input/default_bindings.h"
+
+#include "engine/prefs/preference_store.h"
+#include "input/default_inputs_values.h"
+#include "race/pref_keys.h"
+
+namespace {
+
+constexpr int kOther = 4;
+constexpr int kFirstPadOnlySlot = 6;
+
+// By action slot: Left, Right, Acceleration, Break, Other, Respawn, Validate, Back, Pause.
+constexpr const char* kPad[2][9] = {
+    {"Joystick1Axis1", "Joystick1Axis1", "Joystick1Axis6", "Joystick1Axis5", "", "Joystick1Button19",
+     "Joystick1Button16", "Joystick1Button17", "Joystick1Button9"},
+    {"Joystick2Axis1", "Joystick2Axis1", "Joystick2Axis6", "Joystick2Axis5", "", "Joystick2Button19",
+     "Joystick2Button16", "Joystick2Button17", "Joystick2Button9"},
+};
+constexpr const char* kDesktop[2][9] = {
+    {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "", "H", "", "", ""},
+    {"S", "F", "E", "D", "", "C", "", "", ""},
+};
+
+std::string entry(const std::vector<std::string>& list, int slot) {
+    return slot < static_cast<int>(list.size()) ? list[slot] : std::string();
+}
+
+} // namespace
+
+std::string BuiltInDefaultBinding(int player, bool pad, int slot) {
+    if (player < 1 || player > 2 || slot < 0 || slot >= PrefKeys::ActionCount) return {};
+    return pad ? kPad[player - 1][slot] : kDesktop[player - 1][slot];
+}
+
+void WriteBuiltInDefaultBindings(velox::PreferenceStore& store) {
+    for (int player = 1; player <= 2; ++player) {
+        for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
+            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+                            BuiltInDefaultBinding(player, true, slot));
+        for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
+            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+                            BuiltInDefaultBinding(player, false, slot));
+    }
+}
+
+void WriteDefaultBindingsFromAsset(velox::PreferenceStore& store, const DefaultInputsValues& asset) {
+    for (int player = 1; player <= 2; ++player) {
+        const std::size_t p = static_cast<std::size_t>(player - 1);
+        const _ListOfInputs empty;
+        const _ListOfInputs& inputs = p < asset.ListOfInputs.size() ? asset.ListOfInputs[p] : empty;
+        for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
+            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+                            slot == kOther ? std::string() : entry(inputs.Gamepad, slot));
+        for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
+            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+                            slot == kOther || slot >= kFirstPadOnlySlot ? std::string() : entry(inputs.Desktop, slot));
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Every key the game keeps in the preference store, in one place: the menus write the
+/// players' choices under these keys and the track scene reads them back, so both sides
+/// must spell them alike. Fixed keys are constants; keys built from parts are functions.
+namespace PrefKeys {
+
+/// int: 1 while the main menu is being entered from a track scene.
+inline constexpr const char* WeAreOnTrack = "WeAreOnTrack";
+/// string: "Arcade" or "TimeTrial".
+inline constexpr const char* Which_GameMode = "Which_GameMode";
+/// int: number of human players (1 or 2).
+inline constexpr const char* HowManyPlayers = "HowManyPlayers";
+/// int: 0 Easy, 1 Medium, 2 Expert.
+inline constexpr const char* DifficultyChoise = "DifficultyChoise";
+/// int: index into the track table of the track shown last; absent on the first run.
+inline constexpr const char* LastTableLoaded = "LastTableLoaded";
+/// int: player 1's last race time in milliseconds.
+inline constexpr const char* CurrentScore = "CurrentScore";
+/// string: last validated leaderboard name.
+inline constexpr const char* LastTimeTrialPlayer = "LastTimeTrialPlayer";
+/// float: master volume 0..1.
+inline constexpr const char* GlobalVolume = "GlobalVolume";
+/// int: 1 once the privacy terms were accepted.
+inline constexpr const char* Accept = "accept";
+
+/// The two game modes as stored under Which_GameMode.
+inline constexpr const char* ModeArcade = "Arcade";
+inline constexpr const char* ModeTimeTrial = "TimeTrial";
+/// The value of a track lock key for an open track.
+inline constexpr const char* Unlocked = "Unlocked";
+
+/// Device words of the binding keys.
+inline constexpr const char* DeviceDesktop = "Desktop";
+inline constexpr const char* DevicePad = "Pad";
+/// Action words of the binding keys, by action slot.
+inline constexpr const char* ActionWords[9] = {"Left", "Right", "Acceleration", "Break", "Other",
+                                               "Respawn", "Validate", "Back", "Pause"};
+inline constexpr int ActionCount = 9;
+
+/// int: index into the slot's car list, "Player_" + slot + "_CarLastSelection".
+inline std::string PlayerCarLastSelection(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }
+/// string: name of the car last shown for the slot, "Player_" + slot + "_Car".
+inline std::string PlayerCar(int slot) { return "Player_" + std::to_string(slot) + "_Car"; }
+/// string: a track's lock, scene name + "_Lock".
+inline std::string Lock(std::string_view sceneName) { return std::string(sceneName) + "_Lock"; }
+/// string: a track's leaderboard record, scene name + "_Lead".
+inline std::string Lead(std::string_view sceneName) { return std::string(sceneName) + "_Lead"; }
+/// string: one binding, "PP_" + player + "_" + device + "_" + action.
+inline std::string Binding(int player, std::string_view device, std::string_view action) {
+    return "PP_" + std::to_string(player) + "_" + std::string(device) + "_" + std::string(action);
+}
+/// Presence of this key means the bindings were written once.
+inline std::string BindingsMarker() { return Binding(1, DeviceDesktop, "Left"); }
+
+} // namespace PrefKeys

@@ -1,0 +1,100 @@
+#include "vehicle/car_controller.h"
+
+#include "engine/core/object.h"
+#include "engine/data/describe.h"
+#include "race/game_manager.h"
+#include "vehicle/car_ai.h"
+#include "vehicle/car_path_follow.h"
+
+void CarController::describe(velox::Describe& d) {
+    d.field("myLayerMask", &CarController::myLayerMask);
+    d.field("b_Pause", &CarController::b_Pause);
+    d.field("curveRotation", &CarController::curveRotation);
+    d.field("curveAcceleration", &CarController::curveAcceleration);
+    d.field("playerNumber", &CarController::playerNumber);
+    d.field("Input_Left", &CarController::Input_Left);
+    d.field("Input_Right", &CarController::Input_Right);
+    d.field("Input_Accelerator", &CarController::Input_Accelerator);
+    d.field("Input_Break", &CarController::Input_Break);
+    d.field("Respawn", &CarController::Respawn);
+    d.field("key_Left", &CarController::key_Left);
+    d.field("key_Right", &CarController::key_Right);
+    d.field("key_Up", &CarController::key_Up);
+    d.field("key_Down", &CarController::key_Down);
+    d.field("key_Respawn", &CarController::key_Respawn);
+    d.field("MaxSpeed", &CarController::MaxSpeed);
+    d.field("offsetSpeedDifficultyManager", &CarController::offsetSpeedDifficultyManager);
+    d.field("offsetSpeedForMobile", &CarController::offsetSpeedForMobile);
+    d.field("CarRotationSpeed", &CarController::CarRotationSpeed);
+    d.field("offsetRotationForMobile", &CarController::offsetRotationForMobile);
+    d.field("springConstant", &CarController::springConstant);
+    d.field("damperConstant", &CarController::damperConstant);
+    d.field("restLength", &CarController::restLength);
+    d.field("dis", &CarController::dis);
+    d.field("eulerAngleVelocity", &CarController::eulerAngleVelocity);
+    d.field("Force", &CarController::Force);
+    d.field("BrakeForce", &CarController::BrakeForce);
+    d.field("t_ApplyForce", &CarController::t_ApplyForce);
+    d.field("Coeff", &CarController::Coeff);
+    d.field("refCoeffZ_Min", &CarController::refCoeffZ_Min);
+    d.field("refCoeffZ_Max", &CarController::refCoeffZ_Max);
+    d.field("CoeffZWhenCarIsSlow", &CarController::CoeffZWhenCarIsSlow);
+    d.field("CoeffZ", &CarController::CoeffZ);
+    d.field("com", &CarController::com);
+    d.field("DirBackward_", &CarController::DirBackward_);
+    d.field("NumberOfWheelThatTouchGround", &CarController::NumberOfWheelThatTouchGround);
+    d.field("RayCastWheels", &CarController::RayCastWheels);
+    d.field("springforce2", &CarController::springforce2);
+    d.field("damperForce2", &CarController::damperForce2);
+    d.field("previous_Length2", &CarController::previous_Length2);
+    d.field("current_Length2", &CarController::current_Length2);
+    d.field("springVelocity2", &CarController::springVelocity2);
+    d.field("frontCapsuleCollider", &CarController::frontCapsuleCollider);
+    d.field("tmpAngle", &CarController::tmpAngle);
+    d.field("tmpmulti", &CarController::tmpmulti);
+    d.field("tmprotate", &CarController::tmprotate);
+    d.field("Input_Acceleration", &CarController::Input_Acceleration);
+    d.field("b_btn_Acce", &CarController::b_btn_Acce);
+    d.field("b_btn_Break", &CarController::b_btn_Break);
+    d.field("btn_Rotation", &CarController::btn_Rotation);
+    d.field("b_btn_Left", &CarController::b_btn_Left);
+    d.field("b_btn_Right", &CarController::b_btn_Right);
+    d.field("b_RespawnMobile", &CarController::b_RespawnMobile);
+    d.field("carPathFollow", &CarController::carPathFollow);
+    d.field("timerBeforeRespawn", &CarController::timerBeforeRespawn);
+    d.field("RespawnCloud", &CarController::RespawnCloud);
+    d.field("b_CarIsRespawning", &CarController::b_CarIsRespawning);
+    d.field("Capsule_Rear", &CarController::Capsule_Rear);
+    d.field("Capsule_Front", &CarController::Capsule_Front);
+    d.field("BodyCollider", &CarController::BodyCollider);
+    d.field("Grp_BodyPlusBlobShadow", &CarController::Grp_BodyPlusBlobShadow);
+    d.field("pivotCarSelection", &CarController::pivotCarSelection);
+    d.field("b_AutoAcceleration", &CarController::b_AutoAcceleration);
+    d.field("b_allowRandomCarValue", &CarController::b_allowRandomCarValue);
+    d.field("carAI", &CarController::carAI);
+    d.field("randomSpeedOffset", &CarController::randomSpeedOffset);
+    d.field("b_CarAccelerate", &CarController::b_CarAccelerate);
+    d.field("StopAcceleration", &CarController::StopAcceleration);
+    d.field("Slide_01", &CarController::Slide_01);
+    d.field("Slide_02", &CarController::Slide_02);
+    d.field("Slide_03", &CarController::Slide_03);
+    d.field("curve_01", &CarController::curve_01);
+    d.field("ReachMaxRotation", &CarController::ReachMaxRotation);
+    d.field("ReachMaxRotationAcc", &CarController::ReachMaxRotationAcc);
+    d.field("turnDirection", &CarController::turnDirection);
+    d.field("t", &CarController::t);
+    d.field("raceIsFinished", &CarController::raceIsFinished);
+    d.field("gameManager", &CarController::gameManager);
+    d.field("b_CountdownActivate", &CarController::b_CountdownActivate);
+    d.field("b_MaxAccelerationAfterCountdown", &CarController::b_MaxAccelerationAfterCountdown);
+    d.field("tmpVelocity", &CarController::tmpVelocity);
+    d.field("camTarget", &CarController::camTarget);
+    d.field("b_InitInputWhenGameStart", &CarController::b_InitInputWhenGameStart);
+}
+
+void CarController::onCreate() {
+    // Outside a track scene (the car selection screen) there is no race manager and the
+    // car keeps its own values.
+    if (velox::Object* o = find("Game_Manager")) gameManager = o->getComponent<Game_Manager>();
+    if (gameManager) b_CountdownActivate = gameManager->b_UseCountdown;
+}

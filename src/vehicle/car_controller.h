@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/curve.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace velox {
+class Object;
+class Rigidbody;
+class AudioSource;
+class Collider;
+} // namespace velox
+
+class CarAI;
+class CarPathFollow;
+class Game_Manager;
+
+/// The arcade driving model of one car: ray-cast suspension, friction, drive, steering
+/// and the speed cap, with the control flags that the player's input, the touch buttons
+/// and the AI driver set. It sits on the car's root object, tagged "Car".
+class CarController : public velox::Behaviour {
+    VELOX_COMPONENT(CarController)
+public:
+    int myLayerMask = 0;
+    bool b_Pause = false;
+    velox::Curve curveRotation;
+    velox::Curve curveAcceleration;
+    /// Grid slot plus one (1 to 4); set by the race manager when it spawns the car.
+    int playerNumber = 0;
+
+    std::string Input_Left = "Left";
+    std::string Input_Right = "Right";
+    std::string Input_Accelerator = "Vertical";
+    std::string Input_Break;
+    std::string Respawn;
+    int key_Left = 276;
+    int key_Right = 275;
+    int key_Up = 273;
+    int key_Down = 274;
+    int key_Respawn = 104;
+
+    /// Top speed = MaxSpeed + the three offsets below + randomSpeedOffset.
+    float MaxSpeed = 3;
+    float offsetSpeedDifficultyManager = 0;
+    float offsetSpeedForMobile = 0;
+    float CarRotationSpeed = 1.5f;
+    float offsetRotationForMobile = 0;
+    /// The car's rigid body (found on the first frame).
+    velox::Rigidbody* rb = nullptr;
+    float springConstant = 0;
+    float damperConstant = 0;
+    float restLength = 0;
+    /// Length of each wheel ray, metres.
+    float dis = 0.2f;
+    /// Steering rotation rate, degrees per second per unit of steering.
+    glm::vec3 eulerAngleVelocity{0.f};
+    float Force = 120;
+    float BrakeForce = 35;
+    /// Point at which the drive force is applied.
+    velox::Object* t_ApplyForce = nullptr;
+    float Coeff = 0.15f;
+    float refCoeffZ_Min = 0.5f;
+    float refCoeffZ_Max = 1.5f;
+    float CoeffZWhenCarIsSlow = 10;
+    float CoeffZ = 1.5f;
+    /// Centre of mass in body coordinates.
+    glm::vec3 com{0.f};
+    float DirBackward_ = 1;
+    int NumberOfWheelThatTouchGround = 0;
+    /// The four wheel ray origins: 0 front right, 1 front left, 2 and 3 rear.
+    std::vector<velox::Object*> RayCastWheels;
+    std::vector<float> springforce2 = std::vector<float>(4, 0.f);
+    std::vector<float> damperForce2 = std::vector<float>(4, 0.f);
+    std::vector<float> previous_Length2 = std::vector<float>(4, 0.f);
+    std::vector<float> current_Length2 = std::vector<float>(4, 0.f);
+    std::vector<float> springVelocity2 = std::vector<float>(4, 0.f);
+    velox::Object* frontCapsuleCollider = nullptr;
+    std::vector<float> tmpAngle = std::vector<float>(4, 0.f);
+    velox::AudioSource* audio_ = nullptr;
+    velox::AudioSource* objSkid_Sound = nullptr;
+    velox::AudioSource* obj_CarImpact_Sound = nullptr;
+    float tmpmulti = 0;
+    float tmprotate = 0;
+    float Input_Acceleration = 0;
+    bool b_btn_Acce = false;
+    bool b_btn_Break = false;
+    float btn_Rotation = 0;
+    bool b_btn_Left = false;
+    bool b_btn_Right = false;
+    bool b_RespawnMobile = false;
+    CarPathFollow* carPathFollow = nullptr;
+    float timerBeforeRespawn = 0;
+    /// Effect template shown during a respawn.
+    velox::Object* RespawnCloud = nullptr;
+    bool b_CarIsRespawning = false;
+    velox::Object* Capsule_Rear = nullptr;
+    velox::Object* Capsule_Front = nullptr;
+    velox::Object* BodyCollider = nullptr;
+    /// Trigger box of the upside-down detector.
+    velox::Collider* ColliderCarOnBack = nullptr;
+    velox::Object* Grp_BodyPlusBlobShadow = nullptr;
+    /// Mount point used by the car selection screen.
+    velox::Object* pivotCarSelection = nullptr;
+    bool b_AutoAcceleration = false;
+    bool b_allowRandomCarValue = true;
+    CarAI* carAI = nullptr;
+    float randomSpeedOffset = 0;
+    bool b_CarAccelerate = false;
+    bool StopAcceleration = false;
+    float Slide_01 = 1;
+    float Slide_02 = 0;
+    float Slide_03 = 0;
+    velox::Curve curve_01;
+    float ReachMaxRotation = 0;
+    float ReachMaxRotationAcc = 0;
+    int turnDirection = 0;
+    float t = 0;
+    /// Set by the lap counter when this car finishes.
+    bool raceIsFinished = false;
+    Game_Manager* gameManager = nullptr;
+    /// The start countdown still holds the car; cleared by Game_Manager::RaceStart.
+    bool b_CountdownActivate = false;
+    bool b_MaxAccelerationAfterCountdown = true;
+    glm::vec3 tmpVelocity{0.f};
+    /// Object that the chase camera follows.
+    velox::Object* camTarget = nullptr;
+    /// Load the player bindings on the first frame.
+    bool b_InitInputWhenGameStart = true;
+
+    /// Finds the race manager and takes its countdown switch: a car created while the
+    /// race uses a countdown waits for it.
+    void onCreate() override;
+};

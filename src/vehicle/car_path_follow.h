@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/route_point.h"
+#include "engine/core/behaviour.h"
+
+namespace velox {
+class Object;
+class TrackPath;
+} // namespace velox
+
+class LapCounter;
+
+/// The car's progress tracker along the scene's closed track path: distance travelled,
+/// laps, and the marker "P" + playerNumber + "_Target" carried ahead of the car.
+class CarPathFollow : public velox::Behaviour {
+    VELOX_COMPONENT(CarPathFollow)
+public:
+    /// The car's path marker (found on the first frame).
+    velox::Object* target = nullptr;
+    /// Distance along the track path, metres, in [0, path length) after each lap wrap.
+    float progressDistance = 0;
+    /// The path of "Track_Path" (found on the first frame).
+    velox::TrackPath* Track = nullptr;
+    RoutePoint progressPoint;
+    /// 1 during the first lap.
+    int iLapCounter = 1;
+    bool pathExist = false;
+    LapCounter* sLapCounter = nullptr;
+};
