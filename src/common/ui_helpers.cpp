@@ -1,16 +1,17 @@
 #include "common/ui_helpers.h"
 
+#include "engine/core/object.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_module.h"
+#include "engine/ui/text.h"
+
 void SetLabelText(velox::Object* labelObject, const std::string& text) {
-    (void)labelObject;
-    (void)text;
+    if (!labelObject) return;
+    if (auto* label = labelObject->getComponent<velox::Text>()) label->setText(text);
 }
 
-void SelectControl(velox::EventSystem& eventSystem, velox::Object* control) {
-    (void)eventSystem;
-    (void)control;
-}
+void SelectControl(velox::EventSystem& eventSystem, velox::Object* control) { eventSystem.setSelected(control); }
 
 void SetSubmitInputName(velox::InputModule& inputModule, const std::string& name) {
-    (void)inputModule;
-    (void)name;
+    inputModule.setSubmitInputName(name);
 }

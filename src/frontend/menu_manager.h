@@ -11,7 +11,8 @@
 
 namespace velox {
 class CanvasGroup;
-}
+class Object;
+} // namespace velox
 
 /// The page switcher of a menu canvas: a stack of pages (canvas groups) of which one is
 /// shown. Code switches by page number, menu buttons by handing over the page.
@@ -38,10 +39,14 @@ public:
     void GoToOtherPageWithHisNumber(int newCanvasNumber);
     /// Shows the given page (menu buttons). Some pages ask for an advert.
     void GoToOtherPage(velox::CanvasGroup* newCanvas);
+    /// The same for a button bound with the page's object.
+    void GoToOtherPage(velox::Object* newCanvas);
     /// The switch routine from one page to another; all its work is in its first step.
     velox::Routine MoveToPosition(velox::CanvasGroup* G_canvas_01, velox::CanvasGroup* G_canvas_02);
 
 private:
     void advertHook(const std::string& pageName);
     int indexOf(const velox::CanvasGroup* page) const;
+    /// The page of that number, nullptr when there is none.
+    velox::CanvasGroup* pageAt(int number) const;
 };

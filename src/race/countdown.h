@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     /// The step texts, in the order shown; one per second.
     std::vector<std::string> list_Txt;
     /// Clip played with the text of the same index (an entry may be empty).
-    std::vector<velox::AudioClip*> list_Audio;
+    std::vector<std::shared_ptr<const velox::AudioClip>> list_Audio;
     velox::AudioSource* _audio = nullptr;
     Game_Manager* gameManager = nullptr;
 };

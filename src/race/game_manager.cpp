@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_module.h"
 #include "frontend/menu_manager.h"
 #include "input/default_bindings.h"
 #include "input/default_inputs_values.h"
@@ -70,6 +72,8 @@ void Game_Manager::describe(velox::Describe& d) {
     d.field("inventoryItemList", &Game_Manager::inventoryItemList);
     d.field("inventoryItemCar", &Game_Manager::inventoryItemCar);
     d.field("canvas_MainMenu", &Game_Manager::canvas_MainMenu);
+    d.field("eventSystem", &Game_Manager::eventSystem);
+    d.field("inputModule", &Game_Manager::inputModule);
     d.field("buttonRestartGame_FirstSelectedGameObject", &Game_Manager::buttonRestartGame_FirstSelectedGameObject);
     d.field("buttonValidateLetter_FirstSelectedGameObject", &Game_Manager::buttonValidateLetter_FirstSelectedGameObject);
     d.field("Player1Position", &Game_Manager::Player1Position);

@@ -4,6 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
+#include "engine/path/track_path.h"
+#include "engine/ui/text.h"
 #include "race/game_manager.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -25,7 +27,13 @@ void LapCounter::describe(velox::Describe& d) {
     d.field("carPosition", &LapCounter::carPosition);
     d.field("Timer", &LapCounter::Timer);
     d.field("startTimer", &LapCounter::startTimer);
+    d.field("Track", &LapCounter::Track);
     d.field("trackLengthReference", &LapCounter::trackLengthReference);
+    d.field("Txt_P1", &LapCounter::Txt_P1);
+    d.field("Txt_P2", &LapCounter::Txt_P2);
+    d.field("Txt_Timer", &LapCounter::Txt_Timer);
+    d.field("Txt_P1_Lap", &LapCounter::Txt_P1_Lap);
+    d.field("Txt_P2_Lap", &LapCounter::Txt_P2_Lap);
     d.field("RefreshPosTime_", &LapCounter::RefreshPosTime_);
     d.field("RefreshPositionTimer", &LapCounter::RefreshPositionTimer);
     d.field("player2IsManageByCPU", &LapCounter::player2IsManageByCPU);

@@ -1,7 +1,10 @@
 #include "vehicle/car_controller.h"
 
 #include "engine/core/object.h"
+#include "engine/audio/audio_source.h"
 #include "engine/data/describe.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "race/game_manager.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_path_follow.h"
@@ -27,6 +30,7 @@ void CarController::describe(velox::Describe& d) {
     d.field("offsetSpeedForMobile", &CarController::offsetSpeedForMobile);
     d.field("CarRotationSpeed", &CarController::CarRotationSpeed);
     d.field("offsetRotationForMobile", &CarController::offsetRotationForMobile);
+    d.field("rb", &CarController::rb);
     d.field("springConstant", &CarController::springConstant);
     d.field("damperConstant", &CarController::damperConstant);
     d.field("restLength", &CarController::restLength);
@@ -51,6 +55,9 @@ void CarController::describe(velox::Describe& d) {
     d.field("springVelocity2", &CarController::springVelocity2);
     d.field("frontCapsuleCollider", &CarController::frontCapsuleCollider);
     d.field("tmpAngle", &CarController::tmpAngle);
+    d.field("audio_", &CarController::audio_);
+    d.field("objSkid_Sound", &CarController::objSkid_Sound);
+    d.field("obj_CarImpact_Sound", &CarController::obj_CarImpact_Sound);
     d.field("tmpmulti", &CarController::tmpmulti);
     d.field("tmprotate", &CarController::tmprotate);
     d.field("Input_Acceleration", &CarController::Input_Acceleration);
@@ -67,6 +74,7 @@ void CarController::describe(velox::Describe& d) {
     d.field("Capsule_Rear", &CarController::Capsule_Rear);
     d.field("Capsule_Front", &CarController::Capsule_Front);
     d.field("BodyCollider", &CarController::BodyCollider);
+    d.field("ColliderCarOnBack", &CarController::ColliderCarOnBack);
     d.field("Grp_BodyPlusBlobShadow", &CarController::Grp_BodyPlusBlobShadow);
     d.field("pivotCarSelection", &CarController::pivotCarSelection);
     d.field("b_AutoAcceleration", &CarController::b_AutoAcceleration);

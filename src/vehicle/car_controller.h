@@ -12,7 +12,7 @@ namespace velox {
 class Object;
 class Rigidbody;
 class AudioSource;
-class Collider;
+class BoxCollider;
 } // namespace velox
 
 class CarAI;
@@ -101,7 +101,7 @@ public:
     velox::Object* Capsule_Front = nullptr;
     velox::Object* BodyCollider = nullptr;
     /// Trigger box of the upside-down detector.
-    velox::Collider* ColliderCarOnBack = nullptr;
+    velox::BoxCollider* ColliderCarOnBack = nullptr;
     velox::Object* Grp_BodyPlusBlobShadow = nullptr;
     /// Mount point used by the car selection screen.
     velox::Object* pivotCarSelection = nullptr;

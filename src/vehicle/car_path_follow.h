@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/route_point.h"
 #include "engine/core/behaviour.h"
+#include "engine/path/route_point.h"
 
 namespace velox {
 class Object;
@@ -21,7 +21,7 @@ public:
     float progressDistance = 0;
     /// The path of "Track_Path" (found on the first frame).
     velox::TrackPath* Track = nullptr;
-    RoutePoint progressPoint;
+    velox::RoutePoint progressPoint;
     /// 1 during the first lap.
     int iLapCounter = 1;
     bool pathExist = false;

@@ -1,0 +1,107 @@
+#include "frontend/menu_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/data/describe.h"
+#include "engine/ui/canvas_group.h"
+#include "frontend/ad_calls.h"
+
+namespace {
+
+constexpr const char* kSwitchRoutine = "MoveToPosition";
+
+void hidePage(velox::CanvasGroup& page) {
+    page.interactable = false;
+    page.blocksRaycasts = false;
+    page.alpha = 0;
+    page.object().setActive(false);
+}
+
+void showPage(velox::CanvasGroup& page) {
+    page.object().setActive(true);
+    page.blocksRaycasts = true;
+    page.alpha = 1;
+    page.interactable = true;
+}
+
+} // namespace
+
+void Menu_Manager::describe(velox::Describe& d) {
+    d.field("b_Coutine", &Menu_Manager::b_Coutine);
+    d.field("List_GroupCanvas", &Menu_Manager::List_GroupCanvas);
+    d.field("CurrentPage", &Menu_Manager::CurrentPage);
+    d.field("b_MoreOptions", &Menu_Manager::b_MoreOptions);
+    d.field("b_DesktopOrMobile", &Menu_Manager::b_DesktopOrMobile);
+    d.field("listOfMenuGameobject", &Menu_Manager::listOfMenuGameobject);
+    d.field("list_gameObjectByPage", &Menu_Manager::list_gameObjectByPage);
+    d.operation("GoToOtherPageWithHisNumber", &Menu_Manager::GoToOtherPageWithHisNumber);
+    d.operation("GoToOtherPage", static_cast<void (Menu_Manager::*)(velox::Object*)>(&Menu_Manager::GoToOtherPage));
+}
+
+void Menu_Manager::onStart() {
+    for (std::size_t i = 0; i < List_GroupCanvas.size(); ++i) {
+        if (List_GroupCanvas[i] && List_GroupCanvas[i]->object().activeSelf()) {
+            CurrentPage = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+int Menu_Manager::indexOf(const velox::CanvasGroup* page) const {
+    for (std::size_t i = 0; i < List_GroupCanvas.size(); ++i)
+        if (List_GroupCanvas[i] == page) return static_cast<int>(i);
+    return -1;
+}
+
+velox::CanvasGroup* Menu_Manager::pageAt(int number) const {
+    if (number < 0 || number >= static_cast<int>(List_GroupCanvas.size())) return nullptr;
+    return List_GroupCanvas[number];
+}
+
+void Menu_Manager::GoToOtherPage(velox::CanvasGroup* newCanvas) {
+    if (b_Coutine) return;
+    if (!newCanvas) {
+        // A button bound to nothing would otherwise hide the page and show none.
+        engine()->log().warning("Velox Creator : {} was asked for a page that is not a canvas group", object().name());
+        return;
+    }
+    velox::Routine routine = MoveToPosition(pageAt(CurrentPage), newCanvas);
+    Coroutine = kSwitchRoutine;
+    advertHook(newCanvas->object().name());
+    if (const int index = indexOf(newCanvas); index >= 0) CurrentPage = index;
+    startRoutine(Coroutine, std::move(routine));
+}
+
+void Menu_Manager::GoToOtherPage(velox::Object* newCanvas) {
+    GoToOtherPage(newCanvas ? newCanvas->getComponent<velox::CanvasGroup>() : nullptr);
+}
+
+void Menu_Manager::GoToOtherPageWithHisNumber(int newCanvasNumber) {
+    if (b_Coutine) return;
+    velox::CanvasGroup* newCanvas = pageAt(newCanvasNumber);
+    if (!newCanvas) {
+        // Callers use fixed page numbers; a scene that lacks one keeps its page.
+        engine()->log().warning("Velox Creator : {} has no page {}", object().name(), newCanvasNumber);
+        return;
+    }
+    velox::Routine routine = MoveToPosition(pageAt(CurrentPage), newCanvas);
+    Coroutine = kSwitchRoutine;
+    CurrentPage = indexOf(newCanvas);
+    startRoutine(Coroutine, std::move(routine));
+}
+
+velox::Routine Menu_Manager::MoveToPosition(velox::CanvasGroup* G_canvas_01, velox::CanvasGroup* G_canvas_02) {
+    // The whole switch happens in the first step, inside the call that starts it.
+    b_Coutine = true;
+    if (G_canvas_01) hidePage(*G_canvas_01);
+    if (G_canvas_02) showPage(*G_canvas_02);
+    b_Coutine = false;
+    co_await velox::nextFrame();
+}
+
+void Menu_Manager::advertHook(const std::string& pageName) {
+    AdCalls* ads = AdCalls::instance;
+    if (!ads) return;
+    if (pageName == "Page_QuitGame" || pageName == "Page_Settings") ads->VantorInterstitial();
+    else if (pageName == "Page_Hub" || pageName == "Page_CarSelection") ads->CallPellix();
+}
