@@ -65,11 +65,11 @@ void Menu_Manager::GoToOtherPage(velox::CanvasGroup* newCanvas) {
         engine()->log().warning("Velox Creator : {} was asked for a page that is not a canvas group", object().name());
         return;
     }
-    velox::Routine routine = MoveToPosition(pageAt(CurrentPage), newCanvas);
-    Coroutine = kSwitchRoutine;
+    velox::CanvasGroup* oldCanvas = pageAt(CurrentPage);
+    velox::Routine routine = MoveToPosition(oldCanvas, newCanvas);
     advertHook(newCanvas->object().name());
     if (const int index = indexOf(newCanvas); index >= 0) CurrentPage = index;
-    startRoutine(Coroutine, std::move(routine));
+    run(std::move(routine), oldCanvas, newCanvas);
 }
 
 void Menu_Manager::GoToOtherPage(velox::Object* newCanvas) {
@@ -84,19 +84,34 @@ void Menu_Manager::GoToOtherPageWithHisNumber(int newCanvasNumber) {
         engine()->log().warning("Velox Creator : {} has no page {}", object().name(), newCanvasNumber);
         return;
     }
-    velox::Routine routine = MoveToPosition(pageAt(CurrentPage), newCanvas);
-    Coroutine = kSwitchRoutine;
+    velox::CanvasGroup* oldCanvas = pageAt(CurrentPage);
+    velox::Routine routine = MoveToPosition(oldCanvas, newCanvas);
     CurrentPage = indexOf(newCanvas);
-    startRoutine(Coroutine, std::move(routine));
+    run(std::move(routine), oldCanvas, newCanvas);
 }
 
 velox::Routine Menu_Manager::MoveToPosition(velox::CanvasGroup* G_canvas_01, velox::CanvasGroup* G_canvas_02) {
     // The whole switch happens in the first step, inside the call that starts it.
-    b_Coutine = true;
-    if (G_canvas_01) hidePage(*G_canvas_01);
-    if (G_canvas_02) showPage(*G_canvas_02);
-    b_Coutine = false;
+    switchPages(G_canvas_01, G_canvas_02);
     co_await velox::nextFrame();
+}
+
+void Menu_Manager::switchPages(velox::CanvasGroup* from, velox::CanvasGroup* to) {
+    b_Coutine = true;
+    if (from) hidePage(*from);
+    if (to) showPage(*to);
+    b_Coutine = false;
+}
+
+void Menu_Manager::run(velox::Routine routine, velox::CanvasGroup* from, velox::CanvasGroup* to) {
+    Coroutine = kSwitchRoutine;
+    if (isLive()) {
+        startRoutine(Coroutine, std::move(routine));
+    } else {
+        // Asked during the scene's creation, before this switcher's own creation step:
+        // routines cannot start yet, but the page must change all the same.
+        switchPages(from, to);
+    }
 }
 
 void Menu_Manager::advertHook(const std::string& pageName) {

@@ -46,6 +46,9 @@ public:
 
 private:
     void advertHook(const std::string& pageName);
+    void switchPages(velox::CanvasGroup* from, velox::CanvasGroup* to);
+    /// Starts the switch routine, or does its work at once when routines cannot run yet.
+    void run(velox::Routine routine, velox::CanvasGroup* from, velox::CanvasGroup* to);
     int indexOf(const velox::CanvasGroup* page) const;
     /// The page of that number, nullptr when there is none.
     velox::CanvasGroup* pageAt(int number) const;
