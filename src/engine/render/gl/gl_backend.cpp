@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/font.h"
+#include "engine/render/image_file.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_texture_cache.h"
@@ -22,7 +23,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +125,8 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-        stbi_flip_vertically_on_write(1); // OpenGL's rows start at the bottom
-        if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) return "cannot write " + path;
+        // OpenGL's rows start at the bottom.
+        if (!writePng(path, size.x, size.y, pixels.data(), true)) return "cannot write " + path;
         return {};
     }
 
