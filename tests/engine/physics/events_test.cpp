@@ -57,18 +57,27 @@ TEST_F(EventsTest, EachColliderOfABodyEntersOnItsOwn) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Nose", "exit:Nose", "enter:Tail", "exit:Tail"}));
 }
 
-/// Entry is reported in the step the shapes first overlap, not earlier or later.
+/// Entry is reported in the step the shapes first overlap, not earlier or later, for a
+/// slow and a fast body.
 TEST_F(EventsTest, EntryComesInTheStepOfFirstOverlap) {
-    Object& gate = staticBox("Gate", {0, 0, 1.5f}, {4, 4, 1}, true); // near face at z = 1
-    auto& rec = gate.addComponent<ContactRecorder>();
-    Rigidbody& rb = box("Ball", {0, 0, 0}, {1, 1, 1}); // front face at z = 0.5
-    rb.setUseGravity(false);
-    step(1);
-    rb.setVelocity({0, 0, 1}); // 0.02 m per step: reaches z = 1 after 25 steps
-    step(24);
-    EXPECT_TRUE(rec.events.empty()) << "front at " << rb.position().z + 0.5f;
-    step(2);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Ball"}));
+    struct Case {
+        float speed;    // m/s; the ball's front face starts at z = 0.5
+        float gateFace; // near face of the gate
+        int before;     // steps that leave the front short of the face
+    } cases[] = {{1, 1, 24}, {10, 1.05f, 2}, {25, 1.55f, 2}};
+    for (const Case& c : cases) {
+        PhysicsWorldFixture f;
+        Object& gate = f.staticBox("Gate", {0, 0, c.gateFace + 0.5f}, {4, 4, 1}, true);
+        auto& rec = gate.addComponent<ContactRecorder>();
+        Rigidbody& rb = f.box("Ball", {0, 0, 0}, {1, 1, 1});
+        rb.setUseGravity(false);
+        f.step(1);
+        rb.setVelocity({0, 0, c.speed});
+        f.step(c.before);
+        EXPECT_TRUE(rec.events.empty()) << "speed " << c.speed << ", front at " << rb.position().z + 0.5f;
+        f.step(1);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Ball"})) << "speed " << c.speed;
+    }
 }
 
 /// A car that is switched off inside a checkpoint leaves it: the checkpoint hears an

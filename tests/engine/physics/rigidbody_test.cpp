@@ -225,6 +225,24 @@ TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndLogged) {
     EXPECT_TRUE(std::isfinite(rb.position().x)) << "the body stayed where it was and put its object back";
 }
 
+/// Finite but absurd input can still overflow the simulation: the body is put back to
+/// its last finite state and the world goes on.
+TEST_F(RigidbodyTest, BodyThatGoesNonFiniteIsReset) {
+    Rigidbody& rb = box("Rocket", {0, 5, 0});
+    rb.setUseGravity(false);
+    step(2);
+    rb.setMass(1e-6f);
+    rb.addForce({3e38f, 0, 0});
+    step(1);
+    EXPECT_TRUE(w.logged("went non-finite"));
+    expectNear(rb.position(), {0, 5, 0}, kTol, "back where it was");
+    EXPECT_TRUE(std::isfinite(rb.velocity().x));
+    rb.setMass(1);
+    rb.setVelocity({1, 0, 0});
+    step(1);
+    EXPECT_NEAR(rb.position().x, 0.02f, kTol) << "and it simulates normally afterwards";
+}
+
 TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheWorld) {
     Rigidbody& rb = box("Car", {0, 5, 0});
     step(1);
