@@ -171,6 +171,17 @@ struct WorldState {
     ColliderEntry* resolve(const btCollisionObject* object, int childIndex) const;
 };
 
+/// The nearest live body of this world on the collider's object or an ancestor.
+BodyEntry* nearestBody(const WorldState& w, const Collider& c);
+/// Inertia of a body with no solid collider: a 1 m cube.
+inline btVector3 defaultInertia(float mass) { return btVector3(mass, mass, mass) / 6.f; }
+/// Removes every entry of a pair map that names `id`.
+template <typename T>
+void eraseById(std::map<std::pair<std::uint64_t, std::uint64_t>, T>& map, std::uint64_t id) {
+    for (auto it = map.begin(); it != map.end();)
+        it = (it->first.first == id || it->first.second == id) ? map.erase(it) : std::next(it);
+}
+
 } // namespace physics_detail
 
 struct PhysicsWorld::Impl : physics_detail::WorldState {

@@ -191,6 +191,9 @@ void PhysicsWorld::fixedStep(float dt) {
         s.writeBack(b);
         s.placeBodyTriggers(b);
     }
+    // Bounds of moving bodies as they are now, for the trigger tests and the rays cast
+    // before the next step (Bullet's own are from before the motion).
+    s.world.updateAabbs();
     s.updateTriggers();
     // Exits of colliders that left since the last step, then this step's events.
     std::vector<PendingEvent> events;

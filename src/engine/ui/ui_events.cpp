@@ -53,7 +53,7 @@ void UiSystem::processInput() {
     if (dir != m_lastMove) {
         move = dir != MoveDirection::None;
         m_nextRepeat = now + delay;
-    } else if (dir != MoveDirection::None && now + 1e-9 >= m_nextRepeat) {
+    } else if (dir != MoveDirection::None && now + 1e-6 >= m_nextRepeat) {
         move = true;
         m_nextRepeat = now + interval;
     }
