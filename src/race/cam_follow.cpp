@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/data/describe.h"
+#include "engine/render/camera.h"
 #include "vehicle/car_controller.h"
 
 void Cam_Follow::describe(velox::Describe& d) {
@@ -17,5 +18,6 @@ void Cam_Follow::describe(velox::Describe& d) {
 void Cam_Follow::InitCamera(CarController* car, bool b_Splitscreen) {
     if (!car) return;
     target = car->camTarget;
-    (void)b_Splitscreen;
+    if (b_Splitscreen)
+        if (auto* camera = object().getComponent<velox::Camera>()) camera->setRect({0.f, 0.f, 0.5f, 1.f});
 }

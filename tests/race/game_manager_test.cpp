@@ -58,6 +58,7 @@ TEST_F(GameManagerTest, OnePlayerArcadeBuildsFourCarsWithThreeComputerDrivers) {
     EXPECT_TRUE(gm.Player1Position->activeSelf());
     EXPECT_FALSE(gm.cam_P2->object().activeSelf());
     EXPECT_EQ(gm.cam_P1->target, gm.list_Cars[0]->camTarget);
+    EXPECT_EQ(gm.cam_P1->object().getComponent<Camera>()->rect(), f.cameraRect);
     EXPECT_FALSE(gm.obj_LineSplitScreen_Part_01->activeSelf());
     EXPECT_FALSE(gm.obj_LineSplitScreen_Part_02->activeSelf());
     EXPECT_TRUE(f.countdown->b_ActivateCountdown);
@@ -90,6 +91,8 @@ TEST_F(GameManagerTest, TwoPlayerArcadeMakesSlotOneHumanAndSplitsTheScreen) {
     EXPECT_TRUE(gm.cam_P2->object().activeSelf());
     EXPECT_EQ(gm.cam_P2->target, gm.list_Cars[1]->camTarget);
     EXPECT_EQ(gm.cam_P1->target, gm.list_Cars[0]->camTarget);
+    EXPECT_EQ(gm.cam_P1->object().getComponent<Camera>()->rect(), glm::vec4(0.f, 0.f, 0.5f, 1.f));
+    EXPECT_EQ(gm.cam_P2->object().getComponent<Camera>()->rect(), glm::vec4(0.5f, 0.f, 0.5f, 1.f));
     EXPECT_TRUE(gm.obj_LineSplitScreen_Part_01->activeSelf());
     EXPECT_TRUE(gm.obj_LineSplitScreen_Part_02->activeSelf());
     EXPECT_FALSE(f.lapCounter->player2IsManageByCPU);

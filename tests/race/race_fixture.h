@@ -10,6 +10,7 @@
 #include "common/register_game.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_module.h"
@@ -99,9 +100,11 @@ public:
         manager->Player2LapCounter = &lap2;
         Object& cam1 = track->createObject("Camera_P1");
         cam1.setTag("CarCamera");
+        cam1.addComponent<Camera>().setRect(cameraRect);
         manager->cam_P1 = &cam1.addComponent<Cam_Follow>();
         Object& cam2 = track->createObject("Camera_P2");
         cam2.setTag("CarCamera");
+        cam2.addComponent<Camera>().setRect({0.5f, 0.f, 0.5f, 1.f});
         manager->cam_P2 = &cam2.addComponent<Cam_Follow>();
         cam2.setActive(false);
         manager->obj_LineSplitScreen_Part_01 = &track->createObject("LineSplitScreen_Part_01");
@@ -167,6 +170,7 @@ public:
     Menu_Manager* menu = nullptr;
     LeaderboardSystem* leaderboard = nullptr;
 
+    const glm::vec4 cameraRect{0.1f, 0.1f, 0.8f, 0.8f};
     const glm::vec3 startPositions[4] = {{0, 0, 0}, {4, 0, -6}, {0, 1, -12}, {4, 1, -18}};
     const glm::vec3 startAngles[4] = {{0, 10, 0}, {0, 20, 0}, {0, 30, 0}, {0, 40, 0}};
 };
