@@ -1,6 +1,8 @@
 #include "app/velox_app.h"
 
 #include "app/app_options.h"
+#include "app/race_command.h"
+#include "common/register_game.h"
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "engine/core/engine.h"
@@ -26,6 +28,7 @@ bool hasDisplay() {
 /// Opens the data directory, the log and the store; builds the engine with its content.
 std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error) {
     auto engine = std::make_unique<Engine>();
+    registerGameTypes(engine->types());
     const std::string dataDir = resolveDataDir(options);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -79,6 +82,7 @@ int runVelox(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velox: %s\n", e.c_str());
         return 1;
     }
+    if (options.command == "race") return runRaceCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
     return runFrameLoop(*engine, options, platform);

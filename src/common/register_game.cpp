@@ -10,6 +10,7 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/track_builder.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"
@@ -30,6 +31,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
+    types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
     types.addComponent<CarAI>();

@@ -171,13 +171,12 @@ velox::Routine Game_Manager::I_InitGame() {
     velox::PreferenceStore& prefs = GamePrefs(*engine());
     const std::string mode = prefs.getString(PrefKeys::Which_GameMode);
 
-    std::string summary = "Game Mode : " + mode + "\nHowManyPlayers : " +
-                          std::to_string(prefs.getInt(PrefKeys::HowManyPlayers)) + "\nDifficulty : " +
-                          std::to_string(prefs.getInt(PrefKeys::DifficultyChoise));
+    velox::Log& log = engine()->log();
+    log.info("Game Mode : {}", mode);
+    log.info("HowManyPlayers : {}", prefs.getInt(PrefKeys::HowManyPlayers));
+    log.info("Difficulty : {}", prefs.getInt(PrefKeys::DifficultyChoise));
     for (int slot = 0; slot < 4; ++slot)
-        summary += "\nPlayer " + std::to_string(slot) + " car : " +
-                   std::to_string(prefs.getInt(PrefKeys::PlayerCarLastSelection(slot)));
-    engine()->log().info("{}", summary);
+        log.info("Player_{}_CarLastSelection : {}", slot, prefs.getInt(PrefKeys::PlayerCarLastSelection(slot)));
 
     // The designer's cars make way for the grid; deactivated first so that the searches
     // below, in this same frame, no longer see them.

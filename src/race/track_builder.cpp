@@ -1,0 +1,226 @@
+#include "race/track_builder.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/data/describe.h"
+#include "engine/path/track_path.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/procedural_mesh.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+constexpr int kMinimumWaypoints = 3;
+
+glm::vec3 flatRight(const glm::vec3& direction) {
+    glm::vec3 r = glm::cross(kUp, direction);
+    r.y = 0;
+    const float len = glm::length(r);
+    return len > 1e-5f ? r / len : glm::vec3(1, 0, 0);
+}
+
+float horizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+} // namespace
+
+void TrackBuilder::describe(velox::Describe& d) {
+    d.field("path", &TrackBuilder::path);
+    d.field("startLine", &TrackBuilder::startLine);
+    d.field("roadWidth", &TrackBuilder::roadWidth);
+    d.field("wallHeight", &TrackBuilder::wallHeight);
+    d.field("wallThickness", &TrackBuilder::wallThickness);
+    d.field("segmentLength", &TrackBuilder::segmentLength);
+    d.field("checkpointSpacing", &TrackBuilder::checkpointSpacing);
+    d.field("gridFirstGap", &TrackBuilder::gridFirstGap);
+    d.field("gridSpacing", &TrackBuilder::gridSpacing);
+    d.field("markerAhead", &TrackBuilder::markerAhead);
+    d.field("respawnZoneWidth", &TrackBuilder::respawnZoneWidth);
+    d.field("respawnZoneLength", &TrackBuilder::respawnZoneLength);
+    d.field("roadLayer", &TrackBuilder::roadLayer);
+    d.field("roadColour", &TrackBuilder::roadColour);
+    d.field("wallColour", &TrackBuilder::wallColour);
+    d.field("groundColourA", &TrackBuilder::groundColourA);
+    d.field("groundColourB", &TrackBuilder::groundColourB);
+}
+
+void TrackBuilder::onCreate() {
+    const std::string file = scene()->path().empty() ? scene()->name() : scene()->path();
+    if (!path)
+        if (velox::Object* o = scene()->find("Track_Path")) path = o->getComponent<velox::TrackPath>();
+    if (!path) {
+        engine()->log().error("{}: the track has no object \"Track_Path\" with a TrackPath", file);
+        return;
+    }
+    if (path->waypointCount() < kMinimumWaypoints || path->length() <= 0) {
+        engine()->log().error("{}: \"Track_Path\" has {} waypoints; a track needs at least {}", file,
+                              path->waypointCount(), kMinimumWaypoints);
+        return;
+    }
+    const float length = path->length();
+    const int pieces = std::max(8, static_cast<int>(std::round(length / std::max(0.5f, segmentLength))));
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) samples.push_back(sampleAt(length * static_cast<float>(i) / pieces));
+
+    buildRoad(samples);
+    buildWalls(samples);
+    buildGround(samples);
+    buildCheckpoints(length);
+    buildRespawnZones(samples, length);
+    buildStart();
+    m_built = true;
+}
+
+TrackBuilder::Sample TrackBuilder::sampleAt(float distance) const {
+    const velox::RoutePoint p = path->routePoint(distance);
+    return Sample{p.position, p.direction, flatRight(p.direction)};
+}
+
+void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
+    std::vector<glm::vec3> centre;
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    const float half = roadWidth * 0.5f;
+    for (const Sample& s : samples) {
+        centre.push_back(s.position);
+        vertices.push_back(s.position - s.right * half);
+        vertices.push_back(s.position + s.right * half);
+    }
+    const int n = static_cast<int>(samples.size());
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    velox::Object& road = scene()->createObject("Road");
+    road.setLayer(roadLayer);
+    road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+    road.addComponent<velox::MeshRenderer>().setMesh(velox::procedural::ribbon(centre, roadWidth, {}, true, roadColour));
+}
+
+void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
+    const float offset = roadWidth * 0.5f + wallThickness * 0.5f;
+    for (int side : {-1, 1}) {
+        std::vector<glm::vec3> line;
+        for (const Sample& s : samples) line.push_back(s.position + s.right * (offset * static_cast<float>(side)));
+        // Collision: an upright strip at the wall's inner face, closed round the loop.
+        std::vector<glm::vec3> vertices;
+        std::vector<int> indices;
+        const float inner = roadWidth * 0.5f;
+        for (const Sample& s : samples) {
+            const glm::vec3 base = s.position + s.right * (inner * static_cast<float>(side)) - kUp * 0.5f;
+            vertices.push_back(base);
+            vertices.push_back(base + kUp * (wallHeight + 0.5f));
+        }
+        const int n = static_cast<int>(samples.size());
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % n);
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+        velox::Object& wall = scene()->createObject(side < 0 ? "Wall_Left" : "Wall_Right");
+        wall.setTag("Wall");
+        wall.setLayer(roadLayer);
+        wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+        wall.addComponent<velox::MeshRenderer>().setMesh(
+            velox::procedural::wallStrip(line, wallHeight, wallThickness, true, wallColour));
+    }
+}
+
+void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Sample& s : samples) {
+        lo = glm::min(lo, s.position);
+        hi = glm::max(hi, s.position);
+    }
+    const float margin = 80;
+    const glm::vec2 size(hi.x - lo.x + 2 * margin, hi.z - lo.z + 2 * margin);
+    const glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y - 0.3f, (lo.z + hi.z) * 0.5f);
+    velox::Object& ground = scene()->createObject("Ground");
+    ground.setLayer(roadLayer);
+    ground.transform().setPosition(centre);
+    auto& box = ground.addComponent<velox::BoxCollider>();
+    box.setSize({size.x, 1.f, size.y});
+    box.setCenter({0.f, -0.5f, 0.f});
+    ground.addComponent<velox::MeshRenderer>().setMesh(
+        velox::procedural::groundGrid(size, static_cast<int>(std::max(size.x, size.y) / 20), groundColourA, groundColourB));
+
+    // Anything that falls below the ground is lost.
+    velox::Object& fall = scene()->createObject("RespawnZone_Below");
+    fall.setTag("RespawnZone");
+    fall.transform().setPosition(centre - kUp * 20.f);
+    auto& trigger = fall.addComponent<velox::BoxCollider>();
+    trigger.setSize({size.x + 400, 10.f, size.y + 400});
+    trigger.setTrigger(true);
+}
+
+void TrackBuilder::buildCheckpoints(float length) {
+    const int count = std::max(3, static_cast<int>(std::floor(length / std::max(1.f, checkpointSpacing))));
+    for (int i = 0; i < count; ++i) {
+        velox::Object& cp = place(fmt::format("Checkpoint_{:03}", i), sampleAt(length * static_cast<float>(i) / count), 0, 0.5f);
+        cp.setTag("Checkpoint");
+    }
+}
+
+void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float length) {
+    // Beside each wall, wherever the zone keeps clear of every part of the road (the
+    // circuit may pass close to itself).
+    const float halfRoad = roadWidth * 0.5f + wallThickness;
+    const float halfWidth = respawnZoneWidth * 0.5f;
+    const float halfLength = respawnZoneLength * 0.5f;
+    const float reach = std::sqrt(halfWidth * halfWidth + halfLength * halfLength);
+    const int count = std::max(1, static_cast<int>(std::floor(length / std::max(1.f, respawnZoneLength))));
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        const Sample s = sampleAt(length * (static_cast<float>(i) + 0.5f) / count);
+        for (int side : {-1, 1}) {
+            const float lateral = static_cast<float>(side) * (halfRoad + 1.f + halfWidth);
+            const glm::vec3 centre = s.position + s.right * lateral;
+            const bool clear = std::all_of(samples.begin(), samples.end(), [&](const Sample& q) {
+                return horizontalDistance(centre, q.position) > reach + halfRoad + 0.5f;
+            });
+            if (!clear) continue;
+            velox::Object& zone = place(fmt::format("RespawnZone_{:03}", made++), s, lateral, 1.f);
+            zone.setTag("RespawnZone");
+            auto& box = zone.addComponent<velox::BoxCollider>();
+            box.setSize({respawnZoneWidth, 4.f, respawnZoneLength});
+            box.setTrigger(true);
+        }
+    }
+}
+
+void TrackBuilder::buildStart() {
+    const Sample line = sampleAt(0);
+    if (startLine) {
+        startLine->transform().setPosition(line.position);
+        startLine->transform().lookAt(line.position + line.direction);
+        auto* box = startLine->getComponent<velox::BoxCollider>();
+        if (!box) box = &startLine->addComponent<velox::BoxCollider>();
+        box->setSize({roadWidth, 4.f, 1.f});
+        box->setCenter({0.f, 2.f, 0.f});
+        box->setTrigger(true);
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        const float distance = -(gridFirstGap + gridSpacing * static_cast<float>(slot));
+        const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * roadWidth * 0.25f;
+        const Sample s = sampleAt(distance);
+        place(fmt::format("Start_Position_0{}", slot + 1), s, lateral);
+        velox::Object& marker = place(fmt::format("P{}_Target", slot + 1), sampleAt(distance + markerAhead), 0);
+        scene()->createObject(fmt::format("P{}_Target_Part2", slot + 1), &marker.transform());
+    }
+}
+
+velox::Object& TrackBuilder::place(const std::string& name, const Sample& s, float lateral, float lift) {
+    velox::Object& o = scene()->createObject(name);
+    const glm::vec3 p = s.position + s.right * lateral + kUp * lift;
+    o.transform().setPosition(p);
+    o.transform().lookAt(p + s.direction);
+    return o;
+}
