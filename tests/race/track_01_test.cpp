@@ -1,0 +1,135 @@
+// The first track, loaded from its data file and raced headless: the scene contract
+// (every name and tag that the game's behaviours look up) holds once the scene is
+// created, and the grid is built on the first frame.
+
+#include "support/test_world.h"
+
+#include "common/register_game.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/data/content_library.h"
+#include "engine/path/track_path.h"
+#include "engine/prefs/preference_store.h"
+#include "frontend/menu_manager.h"
+#include "race/game_manager.h"
+#include "race/lap_counter.h"
+#include "race/pref_keys.h"
+#include "race/track_builder.h"
+#include "vehicle/car_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+namespace velox::test {
+namespace {
+
+constexpr const char* kTrackFile = "scenes/tracks/track_01.json";
+
+struct TrackWorld {
+    TrackWorld() {
+        registerGameTypes(world.engine.types());
+        prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
+        world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
+    }
+    TestWorld world;
+    PreferenceStore* prefs = nullptr;
+};
+
+TEST(Track01, LoadsWithTheWholeSceneContract) {
+    TrackWorld t;
+    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
+    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    Scene& scene = t.world.scene();
+    for (const char* name : {"Game_Manager", "StartLine_lapCounter", "Track_Path", "Start_Position_01", "Start_Position_02",
+                             "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
+                             "P1_Target/P1_Target_Part2", "P2_Target/P2_Target_Part2", "P3_Target/P3_Target_Part2",
+                             "P4_Target/P4_Target_Part2", "LeaderboardSystem", "EventSystem", "Canvas_MobileButtons",
+                             "Check_GamepadInputs", "PauseManager"})
+        EXPECT_NE(scene.find(name), nullptr) << name;
+    for (const char* name : {"P1_Target_Part2", "P4_Target_Part2"}) EXPECT_NE(t.world.engine.find(name), nullptr) << name;
+    for (const char* tag : {"Checkpoint", "RespawnZone", "TriggerAI", "TriggerStart", "Wall", "CarCamera"})
+        EXPECT_FALSE(scene.findAll(tag).empty()) << tag;
+    EXPECT_EQ(scene.findAll("Wall").size(), 2u);
+
+    auto* builder = scene.findComponent<TrackBuilder>();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_TRUE(builder->built());
+    const float length = scene.find("Track_Path")->getComponent<TrackPath>()->length();
+    EXPECT_GE(length, 700.f);
+    EXPECT_LE(length, 1200.f);
+    // About one checkpoint every 20 m.
+    const auto checkpoints = scene.findAll("Checkpoint").size();
+    EXPECT_NEAR(static_cast<float>(checkpoints), length / 20.f, 2.f);
+
+    // The race manager's pages and displays are all wired.
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_NE(gm, nullptr);
+    EXPECT_NE(gm->canvas_MainMenu, nullptr);
+    EXPECT_NE(gm->lapcounter, nullptr);
+    EXPECT_NE(gm->countdown, nullptr);
+    EXPECT_NE(gm->cam_P1, nullptr);
+    EXPECT_NE(gm->cam_P2, nullptr);
+    EXPECT_NE(gm->leaderboard, nullptr);
+    for (Object* o : {gm->Player1Position, gm->Player1PositionPart2, gm->Player2Position, gm->Player2PositionPart2,
+                      gm->Player1LapCounter, gm->Player2LapCounter, gm->obj_LineSplitScreen_Part_01,
+                      gm->obj_LineSplitScreen_Part_02, gm->buttonRestartGame_FirstSelectedGameObject,
+                      gm->buttonValidateLetter_FirstSelectedGameObject, gm->canvasMobileInputs})
+        EXPECT_NE(o, nullptr);
+    EXPECT_EQ(gm->lapcounter->car.size(), 4u);
+}
+
+TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
+    TrackWorld t;
+    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
+    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    t.world.stepFrames(2);
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_NE(gm, nullptr);
+    std::set<std::string> names;
+    for (int slot = 0; slot < 4; ++slot) {
+        CarController* car = gm->list_Cars[slot];
+        ASSERT_NE(car, nullptr) << "slot " << slot;
+        names.insert(car->object().name());
+        const glm::vec3 start = t.world.scene().find("Start_Position_0" + std::to_string(slot + 1))->transform().position();
+        EXPECT_LT(glm::distance(car->transform().position(), start), 1.f) << "slot " << slot;
+    }
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(gm->canvas_MainMenu->CurrentPage, 5);
+}
+
+// A track file whose path is missing or too short cannot be raced; the error names the file.
+class BrokenTrack : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BrokenTrack, IsReportedWithItsFile) {
+    TrackWorld t;
+    const auto dir = std::filesystem::temp_directory_path() / ("velox_track_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes/broken.json") << GetParam();
+    t.world.engine.scenes().content().setRoot(dir.string());
+    const std::string error = t.world.engine.scenes().loadFileNow("scenes/broken.json");
+    auto* builder = t.world.scene().findComponent<TrackBuilder>();
+    EXPECT_TRUE(!error.empty() || (builder && !builder->built()));
+    bool named = error.find("broken.json") != std::string::npos;
+    for (const auto& line : t.world.logLines) named = named || line.find("broken.json") != std::string::npos;
+    EXPECT_TRUE(named);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Track01, BrokenTrack,
+    ::testing::Values(
+        R"({"name": "Broken", "objects": [{"name": "Track", "components": [{"type": "TrackBuilder"}]}]})",
+        R"({"name": "Broken", "objects": [
+              {"name": "Track_Path", "components": [{"type": "TrackPath", "waypoints": [[0, 0, 0], [0, 0, 50]]}]},
+              {"name": "Track", "components": [{"type": "TrackBuilder"}]}]})"),
+    [](const ::testing::TestParamInfo<std::string>& info) { return info.index == 0 ? "NoPath" : "TwoWaypoints"; });
+
+} // namespace
+} // namespace velox::test
