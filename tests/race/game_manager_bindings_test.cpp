@@ -2,6 +2,7 @@
 
 #include "input/default_inputs_values.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace velox::test {
@@ -15,8 +16,8 @@ TEST(GameManagerBindings, AssetDefaultsSkipTheKeysThatAreAlwaysEmpty) {
     for (int p = 0; p < 2; ++p) {
         _ListOfInputs inputs;
         for (int slot = 0; slot < 9; ++slot) {
-            inputs.Desktop.push_back("D" + std::to_string(p) + std::to_string(slot));
-            inputs.Gamepad.push_back("G" + std::to_string(p) + std::to_string(slot));
+            inputs.Desktop.push_back(fmt::format("D{}{}", p, slot));
+            inputs.Gamepad.push_back(fmt::format("G{}{}", p, slot));
         }
         asset->ListOfInputs.push_back(inputs);
     }
@@ -28,9 +29,10 @@ TEST(GameManagerBindings, AssetDefaultsSkipTheKeysThatAreAlwaysEmpty) {
         for (int slot = 0; slot < 9; ++slot) {
             const std::string pad = "PP_" + std::to_string(player) + "_Pad_" + words[slot];
             const std::string desk = "PP_" + std::to_string(player) + "_Desktop_" + words[slot];
-            const std::string p = std::to_string(player - 1) + std::to_string(slot);
-            EXPECT_EQ(f.prefs->getString(pad, "absent"), slot == 4 ? "" : "G" + p) << pad;
-            EXPECT_EQ(f.prefs->getString(desk, "absent"), slot == 4 || slot >= 6 ? "" : "D" + p) << desk;
+            const std::string padValue = fmt::format("G{}{}", player - 1, slot);
+            const std::string deskValue = fmt::format("D{}{}", player - 1, slot);
+            EXPECT_EQ(f.prefs->getString(pad, "absent"), slot == 4 ? std::string() : padValue) << pad;
+            EXPECT_EQ(f.prefs->getString(desk, "absent"), slot == 4 || slot >= 6 ? std::string() : deskValue) << desk;
         }
 }
 
