@@ -98,6 +98,8 @@ void Game_Manager::describe(velox::Describe& d) {
 
 bool Game_Manager::testMode() const {
     if (!inventoryItemList || inventoryItemList->inventoryItem.empty()) {
+        if (m_settingsMissingLogged) return false;
+        m_settingsMissingLogged = true;
         engine()->log().error("Velox Creator : Game_Manager needs an InventoryGlobalPrefs asset with one entry");
         return false;
     }

@@ -97,4 +97,6 @@ private:
     void showPage(int page);
     void giveFocus(velox::Object* control);
     void showAdvertIfReady();
+
+    mutable bool m_settingsMissingLogged = false;
 };

@@ -191,6 +191,25 @@ TEST_F(GameManagerTest, SlotWithoutCarsIsSkippedWithALoggedLine) {
     EXPECT_TRUE(f.world.logged("grid slot 3"));
 }
 
+TEST_F(GameManagerTest, MissingProjectSettingsAreReportedOnceAndTheRaceGoesOn) {
+    f.manager->inventoryItemList = nullptr;
+    f.choose("Arcade", 1);
+    f.start();
+    int lines = 0;
+    for (const auto& l : f.world.logLines) lines += l.find("InventoryGlobalPrefs") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(f.carsInScene().size(), 4u);
+}
+
+TEST_F(GameManagerTest, MissingCarInventorySpawnsNothingWithoutCrashing) {
+    f.manager->inventoryItemCar = nullptr;
+    f.choose("Arcade", 1);
+    f.start();
+    EXPECT_TRUE(f.carsInScene().empty());
+    EXPECT_TRUE(f.world.logged("InventoryCar"));
+    EXPECT_TRUE(f.manager->b_UseCountdown);
+}
+
 // ---- bindings ----------------------------------------------------------------------
 
 TEST_F(GameManagerTest, StoredBindingMarkerMeansNoBindingIsRewritten) {

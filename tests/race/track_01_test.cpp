@@ -104,6 +104,25 @@ TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
     EXPECT_EQ(gm->canvas_MainMenu->CurrentPage, 5);
 }
 
+TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
+    TrackWorld t;
+    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
+    t.prefs->setInt(PrefKeys::HowManyPlayers, 2);
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    t.world.runFor(3);
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_NE(gm, nullptr);
+    for (int slot = 0; slot < 4; ++slot) {
+        CarController* car = gm->list_Cars[slot];
+        ASSERT_NE(car, nullptr);
+        const glm::vec3 start = t.world.scene().find("Start_Position_0" + std::to_string(slot + 1))->transform().position();
+        const glm::vec3 p = car->transform().position();
+        EXPECT_NEAR(p.y, start.y, 0.6f) << "slot " << slot;
+        EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)), 1.f) << "slot " << slot;
+        EXPECT_GT(car->transform().up().y, 0.95f) << "slot " << slot << " stays upright";
+    }
+}
+
 // A track file whose path is missing or too short cannot be raced; the error names the file.
 class BrokenTrack : public ::testing::TestWithParam<std::string> {};
 
