@@ -50,8 +50,10 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
                              "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
                              "P1_Target/P1_Target_Part2", "P2_Target/P2_Target_Part2", "P3_Target/P3_Target_Part2",
                              "P4_Target/P4_Target_Part2", "LeaderboardSystem", "EventSystem", "Canvas_MobileButtons",
-                             "Check_GamepadInputs", "PauseManager"})
+                             "Check_GamepadInputs", "PauseManager", "Canvas_MainMenu"})
         EXPECT_NE(scene.find(name), nullptr) << name;
+    // The pause page is hidden at start; the pause step finds its sound button once it opens.
+    EXPECT_NE(scene.find("Canvas_MainMenu")->findChild("Page_Pause/btn_Sound"), nullptr);
     for (const char* name : {"P1_Target_Part2", "P4_Target_Part2"}) EXPECT_NE(t.world.engine.find(name), nullptr) << name;
     for (const char* tag : {"Checkpoint", "RespawnZone", "TriggerAI", "TriggerStart", "Wall", "CarCamera"})
         EXPECT_FALSE(scene.findAll(tag).empty()) << tag;
