@@ -28,8 +28,6 @@ glm::vec3 flatRight(const glm::vec3& direction) {
     return len > 1e-5f ? r / len : glm::vec3(1, 0, 0);
 }
 
-float horizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
 } // namespace
 
 void TrackBuilder::describe(velox::Describe& d) {
@@ -171,11 +169,10 @@ void TrackBuilder::buildCheckpoints(float length) {
 
 void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float length) {
     // Beside each wall, wherever the zone keeps clear of every part of the road (the
-    // circuit may pass close to itself).
+    // circuit may bend into it or pass close to itself elsewhere).
     const float halfRoad = roadWidth * 0.5f + wallThickness;
     const float halfWidth = respawnZoneWidth * 0.5f;
     const float halfLength = respawnZoneLength * 0.5f;
-    const float reach = std::sqrt(halfWidth * halfWidth + halfLength * halfLength);
     const int count = std::max(1, static_cast<int>(std::floor(length / std::max(1.f, respawnZoneLength))));
     int made = 0;
     for (int i = 0; i < count; ++i) {
@@ -183,8 +180,12 @@ void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float l
         for (int side : {-1, 1}) {
             const float lateral = static_cast<float>(side) * (halfRoad + 1.f + halfWidth);
             const glm::vec3 centre = s.position + s.right * lateral;
+            const glm::vec3 along = glm::normalize(glm::vec3(s.direction.x, 0.f, s.direction.z));
             const bool clear = std::all_of(samples.begin(), samples.end(), [&](const Sample& q) {
-                return horizontalDistance(centre, q.position) > reach + halfRoad + 0.5f;
+                const glm::vec3 d = q.position - centre;
+                const float dx = std::max(std::abs(glm::dot(d, s.right)) - halfWidth, 0.f);
+                const float dz = std::max(std::abs(glm::dot(d, along)) - halfLength, 0.f);
+                return std::sqrt(dx * dx + dz * dz) > halfRoad + 0.5f;
             });
             if (!clear) continue;
             velox::Object& zone = place(fmt::format("RespawnZone_{:03}", made++), s, lateral, 1.f);
