@@ -22,7 +22,7 @@ InputScriptPlayer::~InputScriptPlayer() {
 void InputScriptPlayer::feed(Input& input) {
     for (const Release& r : m_releases) {
         if (r.pad) input.queuePadButton(r.id, r.index, false);
-        else if (isMouseKeyCode(r.id)) input.queueMouseButton(r.id - Key::Mouse0, false, input.mousePosition());
+        else if (isMouseKeyCode(r.id)) input.queueMouseButton(r.id - Key::Mouse0, false, m_mouseKnown ? m_mouse : input.mousePosition());
         else input.queueKey(r.id, false);
     }
     m_releases.clear();
@@ -49,7 +49,8 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
     };
     switch (c.kind) {
     case K::Key:
-        if (isMouseKeyCode(c.key)) input.queueMouseButton(c.key - Key::Mouse0, c.action != A::Up, input.mousePosition());
+        if (isMouseKeyCode(c.key))
+            input.queueMouseButton(c.key - Key::Mouse0, c.action != A::Up, m_mouseKnown ? m_mouse : input.mousePosition());
         else input.queueKey(c.key, c.action != A::Up);
         if (c.action == A::Press) m_releases.push_back({false, c.key, 0});
         return;
@@ -67,7 +68,10 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
         if (int id = padId(c.pad)) input.queuePadAxis(id, c.index, c.value);
         return;
     case K::Pointer: {
-        const glm::vec2 at = c.index < 0 ? input.mousePosition() : c.position;
+        // "pointer up" without a position lets go where the script last put the mouse.
+        const glm::vec2 at = c.index >= 0 ? c.position : m_mouseKnown ? m_mouse : input.mousePosition();
+        m_mouse = at;
+        m_mouseKnown = true;
         if (c.action == A::Move) input.queueMouseMove(at);
         else input.queueMouseButton(0, c.action == A::Down, at);
         return;

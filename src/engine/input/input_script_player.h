@@ -40,6 +40,8 @@ private:
     std::vector<bool> m_done;
     std::size_t m_remaining = 0;
     std::vector<Release> m_releases;
+    glm::vec2 m_mouse{0.f};
+    bool m_mouseKnown = false; ///< a pointer command has placed the mouse
 };
 
 } // namespace velox

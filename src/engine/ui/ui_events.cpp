@@ -95,8 +95,10 @@ void UiSystem::navigate(EventSystem& es, MoveDirection dir) {
     Object* current = es.selected();
     Selectable* s = current && current->activeInHierarchy() ? current->getComponent<Selectable>() : nullptr;
     if (!s || !s->isLive()) {
-        // Nothing usable is selected: the first push selects the scene's first widget.
-        if (!current && es.firstSelected && es.firstSelected->activeInHierarchy()) es.setSelected(es.firstSelected);
+        // Nothing, or something no longer shown, is selected: the first push selects the
+        // scene's first widget (an object that is shown but is no widget keeps its place).
+        const bool lost = !current || !current->activeInHierarchy();
+        if (lost && es.firstSelected && es.firstSelected->activeInHierarchy()) es.setSelected(es.firstSelected);
         return;
     }
     if (s->isInteractable() && s->handleMove(dir)) return;
