@@ -41,7 +41,16 @@ void UiSystem::processInput() {
     layout();
     // Handlers may add or remove pointer events' targets; the events themselves are fixed.
     const std::vector<PointerEvent> events = input->pointerEvents();
-    for (const PointerEvent& e : events) processPointer(e);
+    bool mouseEvent = false;
+    for (const PointerEvent& e : events) {
+        if (input->clearedThisFrame()) break; // a handler cleared the frame's input
+        processPointer(e);
+        mouseEvent = mouseEvent || e.pointerId == 0;
+    }
+    // The interface may have moved under a resting mouse.
+    if (!mouseEvent && !input->clearedThisFrame())
+        for (PointerState& p : m_pointers)
+            if (p.id == 0) updateHover(p, hitTest(input->mousePosition()), PointerEvent{PointerEvent::Kind::Move, 0, input->mousePosition()});
 
     if (input->clearedThisFrame()) return;
     const MoveDirection dir = heldDirection(*input);

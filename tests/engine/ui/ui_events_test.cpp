@@ -146,6 +146,22 @@ TEST(UiEvents, TriggersSeeFingersGoDownAndUp) {
     EXPECT_EQ(seen, (std::vector<std::string>{"enter1", "down1", "exit1", "up1"})) << "up goes where the finger went down";
 }
 
+TEST(UiEvents, AnInterfaceThatMovesUnderTheRestingMouseUpdatesItsHighlight) {
+    EventsWorld w;
+    Object& c = w.canvas();
+    Button& b = w.button(c, "Next", {100, 100});
+    auto& trigger = b.object().addComponent<EventTrigger>();
+    trigger.pointerEnter.push_back(w.bind("Ping"));
+    trigger.pointerExit.push_back(w.bind("SetText"));
+    w.input.queueMouseMove({150, 120});
+    w.stepFrames(1);
+    EXPECT_TRUE(b.isHighlighted());
+    b.object().getComponent<RectTransform>()->anchoredPosition.x = 800;
+    w.stepFrames(1);
+    EXPECT_FALSE(b.isHighlighted()) << "the button moved away from the mouse";
+    EXPECT_EQ(w.probe.calls, (std::vector<std::string>{"Ping", "SetText:"}));
+}
+
 TEST(UiEvents, TogglesAndSlidersRunBindingsOnlyForThePlayer) {
     EventsWorld w;
     EventSystem& es = w.eventSystem();
