@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 
+#include <memory>
+
 namespace velox {
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
@@ -86,6 +88,17 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
         m_engine.requestQuit(c.index);
         return;
     }
+}
+
+bool playInputScript(Engine& engine, const std::string& path, std::string& error) {
+    if (!engine.service<Input>()) {
+        error = path + ": no input service to play the script into";
+        return false;
+    }
+    auto script = loadInputScript(path, error);
+    if (!script) return false;
+    engine.setService(std::make_unique<InputScriptPlayer>(engine, std::move(*script)));
+    return true;
 }
 
 } // namespace velox
