@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
@@ -19,7 +20,10 @@ void Collider::describeCollider(Describe& d) {
 }
 
 void Collider::setCenter(const glm::vec3& center) {
-    if (!physics_detail::finite(center)) return;
+    if (!physics_detail::finite(center)) {
+        if (Engine* e = engine()) e->log().warning("{} on '{}': refused a non-finite centre", typeName(), object().name());
+        return;
+    }
     m_center = center;
     shapeChanged();
 }
