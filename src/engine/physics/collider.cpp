@@ -41,8 +41,8 @@ void Collider::shapeChanged() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (m_entry) return m_entry->owner ? m_entry->owner->body : nullptr;
-    // Not in the simulation: the body it would belong to.
+    if (m_entry && m_entry->poseHash != 0) return m_entry->owner ? m_entry->owner->body : nullptr;
+    // Not (yet) placed in the simulation: the body it would belong to.
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->object().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isLive()) return rb;

@@ -87,6 +87,7 @@ TEST_F(CollidersTest, CollidersBelongToTheNearestBodyAbove) {
     auto& c = box.addComponent<BoxCollider>();
     Object& cab = w.create("Cab", &truck.transform());
     auto& cabCollider = cab.addComponent<SphereCollider>();
+    EXPECT_EQ(c.attachedRigidbody(), &inner) << "known before the world has placed it";
     step(1);
     EXPECT_EQ(c.attachedRigidbody(), &inner);
     EXPECT_EQ(cabCollider.attachedRigidbody(), &outer);
