@@ -103,5 +103,12 @@ TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
         EXPECT_TRUE(near(rgbAt(image, x, y), blue)) << "right half at " << x << "," << y;
 }
 
+TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
+    const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
+                                      {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("needs OpenGL 3.3"), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace velox
