@@ -1,15 +1,38 @@
 #include "app/platform_services.h"
 
 #include "app/app_options.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/content_library.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/services/application.h"
 
+#include <filesystem>
+
 namespace velox {
+
+namespace {
+
+/// Synthesises every clip recipe under content/audio now, so that no sound is made in
+/// the middle of play.
+void prepareAudioClips(Engine& engine) {
+    const std::string dir = engine.scenes().content().resolve("audio");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        auto clip = engine.scenes().content().asset<AudioClip>("audio/" + entry.path().filename().string(), error);
+        if (clip) clip->samples();
+        else engine.log().warning("{}", error);
+    }
+}
+
+} // namespace
 
 std::string addPlatformServices(Engine& engine, const AppOptions& options, Platform& platform) {
     if (!options.headless) {
@@ -37,6 +60,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
     platform.application = &app;
 
     platform.audio = &engine.setService(options.headless ? AudioService::makeNull(engine) : AudioService::openDefault(engine));
+    if (!options.headless) prepareAudioClips(engine);
 
     if (options.headless) {
         platform.renderer = &engine.setService(Renderer::makeNull(engine));
