@@ -34,7 +34,7 @@ void prepareAudioClips(Engine& engine) {
 
 } // namespace
 
-std::string addPlatformServices(Engine& engine, const AppOptions& options, Platform& platform) {
+std::string addPlatformServices(Engine& engine, const AppOptions& options, Platform& platform, const AddInputService& addInput) {
     if (!options.headless) {
         // The window pumps the window system's events at the start of every frame, so
         // it comes first; the input service is added right after it.
@@ -50,6 +50,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
         if (options.fullScreen && options.width > 0) window.setResolution(options.width, options.height, true);
         platform.window = &window;
     }
+    if (addInput) addInput(engine, platform.window);
 
     auto& app = engine.setService(std::make_unique<Application>(engine, platform.window));
     if (options.headless)
