@@ -14,6 +14,11 @@ extern char** environ;
 
 namespace velox::test {
 
+/// For children that open a window in sanitizer builds: the system's GL driver and
+/// D-Bus keep a few allocations to process exit, which the leak checker would report as
+/// a failed run. Leaks of our own code are caught by the in-process tests.
+inline const char* const kNoDriverLeakReports = "ASAN_OPTIONS=detect_leaks=0";
+
 /// What a finished child process left behind.
 struct ProcessResult {
     int exitCode = -1; ///< -1 when it could not start or did not exit normally

@@ -41,7 +41,7 @@ protected:
         std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY,
                                          "--data-dir", (dir / "data").string(), "--screenshot", shot};
         argv.insert(argv.end(), args.begin(), args.end());
-        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         Image image;
         EXPECT_TRUE(readImage(shot, image)) << "no PNG at " << shot << "\n" << run.output;
@@ -105,7 +105,7 @@ TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
 
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
     const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
-                                      {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null"});
+                                      {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("needs OpenGL 3.3"), std::string::npos) << run.output;
 }

@@ -69,7 +69,7 @@ TEST(WindowOnDisplay, OpensResizesAndDraws) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string shot = (std::filesystem::temp_directory_path() / ("velox_window_" + std::to_string(::getpid()) + ".png")).string();
     const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=WindowOnDisplay.Child"}, {},
-                                      {"VELOX_XVFB_CHILD=" + shot, "ALSOFT_DRIVERS=null"});
+                                      {"VELOX_XVFB_CHILD=" + shot, "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
     std::filesystem::remove(shot);
