@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 
+#include <memory>
+
 namespace velox {
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
@@ -22,7 +24,7 @@ InputScriptPlayer::~InputScriptPlayer() {
 void InputScriptPlayer::feed(Input& input) {
     for (const Release& r : m_releases) {
         if (r.pad) input.queuePadButton(r.id, r.index, false);
-        else if (isMouseKeyCode(r.id)) input.queueMouseButton(r.id - Key::Mouse0, false, input.mousePosition());
+        else if (isMouseKeyCode(r.id)) input.queueMouseButton(r.id - Key::Mouse0, false, m_mouseKnown ? m_mouse : input.mousePosition());
         else input.queueKey(r.id, false);
     }
     m_releases.clear();
@@ -49,7 +51,8 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
     };
     switch (c.kind) {
     case K::Key:
-        if (isMouseKeyCode(c.key)) input.queueMouseButton(c.key - Key::Mouse0, c.action != A::Up, input.mousePosition());
+        if (isMouseKeyCode(c.key))
+            input.queueMouseButton(c.key - Key::Mouse0, c.action != A::Up, m_mouseKnown ? m_mouse : input.mousePosition());
         else input.queueKey(c.key, c.action != A::Up);
         if (c.action == A::Press) m_releases.push_back({false, c.key, 0});
         return;
@@ -67,7 +70,10 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
         if (int id = padId(c.pad)) input.queuePadAxis(id, c.index, c.value);
         return;
     case K::Pointer: {
-        const glm::vec2 at = c.index < 0 ? input.mousePosition() : c.position;
+        // "pointer up" without a position lets go where the script last put the mouse.
+        const glm::vec2 at = c.index >= 0 ? c.position : m_mouseKnown ? m_mouse : input.mousePosition();
+        m_mouse = at;
+        m_mouseKnown = true;
         if (c.action == A::Move) input.queueMouseMove(at);
         else input.queueMouseButton(0, c.action == A::Down, at);
         return;
@@ -82,6 +88,17 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
         m_engine.requestQuit(c.index);
         return;
     }
+}
+
+bool playInputScript(Engine& engine, const std::string& path, std::string& error) {
+    if (!engine.service<Input>()) {
+        error = path + ": no input service to play the script into";
+        return false;
+    }
+    auto script = loadInputScript(path, error);
+    if (!script) return false;
+    engine.setService(std::make_unique<InputScriptPlayer>(engine, std::move(*script)));
+    return true;
 }
 
 } // namespace velox

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 
+#include <string>
 #include <vector>
 
 namespace velox {
@@ -40,6 +41,13 @@ private:
     std::vector<bool> m_done;
     std::size_t m_remaining = 0;
     std::vector<Release> m_releases;
+    glm::vec2 m_mouse{0.f};
+    bool m_mouseKnown = false; ///< a pointer command has placed the mouse
 };
+
+/// Reads a script file and starts playing it into the engine's Input (which must exist).
+/// False, with the file and line of the problem in `error`, when the file is bad; then
+/// nothing is played.
+bool playInputScript(Engine& engine, const std::string& path, std::string& error);
 
 } // namespace velox

@@ -10,9 +10,8 @@
 #include <algorithm>
 
 namespace velox {
-namespace {
-
-KeyCode keyCodeForSdlKey(SDL_Keycode sym) {
+int keyCodeForSdlKey(int sdlKeycode) {
+    const SDL_Keycode sym = static_cast<SDL_Keycode>(sdlKeycode);
     if (sym >= 8 && sym <= 127 && !keyCodeName(static_cast<KeyCode>(sym)).empty()) return static_cast<KeyCode>(sym);
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return Key::F1 + (sym - SDLK_F1);
     if (sym >= SDLK_F13 && sym <= SDLK_F15) return Key::F1 + 12 + (sym - SDLK_F13);
@@ -62,6 +61,8 @@ KeyCode keyCodeForSdlKey(SDL_Keycode sym) {
     default: return Key::None;
     }
 }
+
+namespace {
 
 /// SDL mouse buttons (1 left, 2 middle, 3 right, 4–5 extra) as Mouse0..Mouse6 numbers.
 int mouseButtonNumber(Uint8 sdlButton) {

@@ -6,6 +6,10 @@ namespace velox {
 
 class Input;
 
+/// Our key code for an SDL key (an SDL_Keycode value: keyboard layout, not position);
+/// 0 for keys the game has no code for.
+int keyCodeForSdlKey(int sdlKeycode);
+
 /// Turns SDL events into Input events: keyboard by key, mouse buttons and motion, touch
 /// fingers as pointers, game controllers through SDL's controller database (the fixed
 /// layout of pad_layout.h) and other joysticks in raw order. Internal to Input.

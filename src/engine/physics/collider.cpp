@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
@@ -19,7 +20,10 @@ void Collider::describeCollider(Describe& d) {
 }
 
 void Collider::setCenter(const glm::vec3& center) {
-    if (!physics_detail::finite(center)) return;
+    if (!physics_detail::finite(center)) {
+        if (Engine* e = engine()) e->log().warning("{} on '{}': refused a non-finite centre", typeName(), object().name());
+        return;
+    }
     m_center = center;
     shapeChanged();
 }
@@ -37,8 +41,8 @@ void Collider::shapeChanged() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (m_entry) return m_entry->owner ? m_entry->owner->body : nullptr;
-    // Not in the simulation: the body it would belong to.
+    if (m_entry && m_entry->poseHash != 0) return m_entry->owner ? m_entry->owner->body : nullptr;
+    // Not (yet) placed in the simulation: the body it would belong to.
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->object().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isLive()) return rb;

@@ -45,7 +45,8 @@ public:
 
     /// First non-trigger collider on a layer of `mask` met by the ray from `origin` along
     /// `direction` (any length; normalised here) within `length` metres. A zero or
-    /// non-finite direction or origin is refused (logged) and hits nothing.
+    /// non-finite direction or origin is refused (logged) and hits nothing. A collider
+    /// the ray starts inside is not hit.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float length = kMaxRayLength,
                                       LayerMask mask = kAllLayers);
     /// Colliders on layers of `mask` that overlap the box (centre, half extents, world

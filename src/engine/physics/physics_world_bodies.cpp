@@ -50,8 +50,9 @@ void WorldState::removeBody(Rigidbody& body) {
     BodyEntry* b = entryOf(body);
     if (!b) return;
     // Its colliders fall back to the next body up or become static at the next update.
-    for (ColliderEntry* c : std::vector<ColliderEntry*>(b->members)) detach(*c);
-    for (ColliderEntry* c : std::vector<ColliderEntry*>(b->triggers)) detach(*c);
+    // (Refused shapes name their body too without being in its lists.)
+    for (auto& c : colliders)
+        if (c->owner == b) detach(*c);
     world.removeRigidBody(b->rb.get());
     eraseById(contactCounts, b->id);
     body.m_velocity = glm::vec3(0.f);

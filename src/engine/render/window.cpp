@@ -14,7 +14,11 @@ Window::Window(Engine& engine) : m_engine(engine) {}
 Window::~Window() {
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last one out also lets SDL release what it shares (its D-Bus connection).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
 }
 
 std::string Window::open(const WindowOptions& options) {

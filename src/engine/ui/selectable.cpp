@@ -27,15 +27,10 @@ void Selectable::describeSelectable(Describe& d) {
 bool Selectable::isInteractable() const {
     if (!interactable || !isLive()) return false;
     for (const Transform* t = &object().transform(); t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->object().getComponents(groups);
-        bool stop = false;
-        for (const CanvasGroup* g : groups) {
-            if (!g->enabled()) continue;
-            if (!g->interactable) return false;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
+        const CanvasGroup* g = t->object().getComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) break;
     }
     return true;
 }
@@ -46,6 +41,12 @@ glm::vec4 Selectable::stateTint() const {
     if (isSelected()) return selectedColour;
     if (isHighlighted()) return highlightedColour;
     return normalColour;
+}
+
+void Selectable::forgetObject(Object& o) {
+    if (targetGraphic && &targetGraphic->object() == &o) targetGraphic = nullptr;
+    for (Object** ref : {&selectOnUp, &selectOnDown, &selectOnLeft, &selectOnRight})
+        if (*ref == &o) *ref = nullptr;
 }
 
 void Selectable::onEnterWorld() { scene()->system<UiSystem>().addSelectable(*this); }

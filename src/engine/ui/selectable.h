@@ -54,6 +54,8 @@ public:
     /// A pointer went down on it / moved while held down on it (window pixels).
     virtual void handlePointerDown(glm::vec2) {}
     virtual void handleDrag(glm::vec2) {}
+    /// An object is going away: drop references to it (and to its components).
+    virtual void forgetObject(Object& o);
 
 protected:
     static void describeSelectable(Describe& d);

@@ -93,4 +93,10 @@ void Slider::onEnterWorld() {
     setValue(value);
 }
 
+void Slider::forgetObject(Object& o) {
+    Selectable::forgetObject(o);
+    if (fillRect && &fillRect->object() == &o) fillRect = nullptr;
+    if (handleRect && &handleRect->object() == &o) handleRect = nullptr;
+}
+
 } // namespace velox

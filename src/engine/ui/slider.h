@@ -40,6 +40,8 @@ public:
     void handlePointerDown(glm::vec2 screen) override { handleDrag(screen); }
     void handleDrag(glm::vec2 screen) override;
 
+    void forgetObject(Object& o) override;
+
 protected:
     void onEnterWorld() override;
 

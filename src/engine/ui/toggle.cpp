@@ -33,4 +33,9 @@ void Toggle::onEnterWorld() {
     showGraphic();
 }
 
+void Toggle::forgetObject(Object& o) {
+    Selectable::forgetObject(o);
+    if (graphic && &graphic->object() == &o) graphic = nullptr;
+}
+
 } // namespace velox

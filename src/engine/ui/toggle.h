@@ -27,6 +27,8 @@ public:
     void handleClick() override { setIsOnAndNotify(!isOn); }
     void handleSubmit() override { setIsOnAndNotify(!isOn); }
 
+    void forgetObject(Object& o) override;
+
 protected:
     void onEnterWorld() override;
 

@@ -41,7 +41,16 @@ void UiSystem::processInput() {
     layout();
     // Handlers may add or remove pointer events' targets; the events themselves are fixed.
     const std::vector<PointerEvent> events = input->pointerEvents();
-    for (const PointerEvent& e : events) processPointer(e);
+    bool mouseEvent = false;
+    for (const PointerEvent& e : events) {
+        if (input->clearedThisFrame()) break; // a handler cleared the frame's input
+        processPointer(e);
+        mouseEvent = mouseEvent || e.pointerId == 0;
+    }
+    // The interface may have moved under a resting mouse.
+    if (!mouseEvent && !input->clearedThisFrame())
+        for (PointerState& p : m_pointers)
+            if (p.id == 0) updateHover(p, hitTest(input->mousePosition()), PointerEvent{PointerEvent::Kind::Move, 0, input->mousePosition()});
 
     if (input->clearedThisFrame()) return;
     const MoveDirection dir = heldDirection(*input);
@@ -95,8 +104,10 @@ void UiSystem::navigate(EventSystem& es, MoveDirection dir) {
     Object* current = es.selected();
     Selectable* s = current && current->activeInHierarchy() ? current->getComponent<Selectable>() : nullptr;
     if (!s || !s->isLive()) {
-        // Nothing usable is selected: the first push selects the scene's first widget.
-        if (!current && es.firstSelected && es.firstSelected->activeInHierarchy()) es.setSelected(es.firstSelected);
+        // Nothing, or something no longer shown, is selected: the first push selects the
+        // scene's first widget (an object that is shown but is no widget keeps its place).
+        const bool lost = !current || !current->activeInHierarchy();
+        if (lost && es.firstSelected && es.firstSelected->activeInHierarchy()) es.setSelected(es.firstSelected);
         return;
     }
     if (s->isInteractable() && s->handleMove(dir)) return;

@@ -58,10 +58,7 @@ void UiSystem::layout() {
 
 void UiSystem::visit(RectTransform& rect, float alpha, bool blocks) {
     Object& o = rect.object();
-    std::vector<CanvasGroup*> groups;
-    o.getComponents(groups);
-    for (const CanvasGroup* g : groups) {
-        if (!g->enabled()) continue;
+    if (const CanvasGroup* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
             blocks = g->blocksRaycasts;
@@ -140,8 +137,11 @@ void UiSystem::forget(Object& o) {
         if (p.pressed == &o) p.pressed = nullptr;
         std::erase(p.hover, &o);
     }
-    for (EventSystem* es : m_eventSystems)
+    for (EventSystem* es : m_eventSystems) {
         if (es->m_selected == &o) es->m_selected = nullptr;
+        if (es->firstSelected == &o) es->firstSelected = nullptr;
+    }
+    for (Selectable* s : m_selectables) s->forgetObject(o);
     std::erase_if(m_nodes, [&](const Node& n) { return &n.rect->object() == &o; });
 }
 

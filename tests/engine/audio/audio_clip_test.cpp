@@ -89,6 +89,7 @@ TEST(AudioClipRecipe, EveryGameRecipeLoadsAndMakesSound) {
     world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(VELOX_TEST_CONTENT_DIR) + "/audio")) {
+        if (entry.path().extension() != ".json") continue;
         const std::string file = "audio/" + entry.path().filename().string();
         SCOPED_TRACE(file);
         std::string error;

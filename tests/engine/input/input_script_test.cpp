@@ -178,6 +178,14 @@ TEST(InputScript, LoadsFromAFile) {
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->source, path);
     EXPECT_EQ(s->commands.size(), 1u);
+    ScriptWorld w;
+    ASSERT_TRUE(playInputScript(w.engine, path, error)) << error;
+    w.stepFrames(50); // 1 s
+    EXPECT_TRUE(w.input.held(Key::A));
+    const std::string bad = (dir / "bad.script").string();
+    std::ofstream(bad) << "at 1s key down A\nat 2s fly\n";
+    EXPECT_FALSE(playInputScript(w.engine, bad, error));
+    EXPECT_NE(error.find("bad.script:2: unknown command 'fly'"), std::string::npos) << error;
     EXPECT_FALSE(loadInputScript((dir / "missing.script").string(), error));
     EXPECT_NE(error.find("missing.script: cannot read"), std::string::npos) << error;
     std::filesystem::remove_all(dir);

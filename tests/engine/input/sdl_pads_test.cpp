@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/input/pad_layout.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/input/sdl_virtual_pad.h"
 #include "support/test_world.h"
 
@@ -65,6 +66,30 @@ TEST(SdlPads, AKnownControllerAppearsInTheFixedLayout) {
     pad->detach();
     w.stepFrames(2);
     EXPECT_EQ(w.input.padCount(), 0) << "unplugging takes the pad off the list";
+}
+
+} // namespace
+} // namespace velox::test
+
+namespace velox::test {
+namespace {
+
+TEST(SdlKeys, KeysMapToTheirCodes) {
+    // SDL's key numbers: printable keys are their character, the others 0x40000000 + scancode.
+    struct Case {
+        int sdl;
+        const char* name;
+    };
+    const Case cases[] = {
+        {'a', "A"},           {'z', "Z"},           {'0', "Alpha0"},          {'\r', "Return"},      {27, "Escape"},
+        {' ', "Space"},       {'\b', "Backspace"},  {127, "Delete"},          {'[', "LeftBracket"},  {'`', "BackQuote"},
+        {0x40000052, "UpArrow"}, {0x40000051, "DownArrow"}, {0x4000004F, "RightArrow"}, {0x40000050, "LeftArrow"},
+        {0x40000058, "KeypadEnter"}, {0x40000062, "Keypad0"}, {0x40000059, "Keypad1"}, {0x4000003A, "F1"},
+        {0x40000045, "F12"},  {0x40000068, "F13"},  {0x400000E1, "LeftShift"},   {0x400000E5, "RightShift"},
+        {0x400000E0, "LeftControl"}, {0x400000E2, "LeftAlt"}, {0x40000048, "Pause"}, {0x40000049, "Insert"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyCodeName(keyCodeForSdlKey(c.sdl)), c.name) << std::hex << c.sdl;
+    EXPECT_EQ(keyCodeForSdlKey(0x40000000 + 300), Key::None);
 }
 
 } // namespace

@@ -36,6 +36,18 @@ TEST_F(CollidersTest, BadShapesAreRefusedLoggedAndTakeNoPart) {
     }
 }
 
+TEST_F(CollidersTest, NonFiniteCentreIsRefusedAndTheOldOneKept) {
+    auto& b = staticBox("Box", {0, 0, 0}, {1, 1, 1}).getComponent<BoxCollider>()[0];
+    b.setCenter({0, 1, 0});
+    b.setCenter({0, NAN, 0});
+    EXPECT_TRUE(w.logged("refused a non-finite centre"));
+    EXPECT_EQ(b.center(), glm::vec3(0, 1, 0));
+    step(1);
+    auto hit = physics().raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.5f, 1e-3f);
+}
+
 TEST_F(CollidersTest, MeshUnderARigidbodyIsRefused) {
     Object& o = w.create("Kart");
     o.addComponent<Rigidbody>().setUseGravity(false);
@@ -75,6 +87,7 @@ TEST_F(CollidersTest, CollidersBelongToTheNearestBodyAbove) {
     auto& c = box.addComponent<BoxCollider>();
     Object& cab = w.create("Cab", &truck.transform());
     auto& cabCollider = cab.addComponent<SphereCollider>();
+    EXPECT_EQ(c.attachedRigidbody(), &inner) << "known before the world has placed it";
     step(1);
     EXPECT_EQ(c.attachedRigidbody(), &inner);
     EXPECT_EQ(cabCollider.attachedRigidbody(), &outer);

@@ -146,6 +146,22 @@ TEST(UiEvents, TriggersSeeFingersGoDownAndUp) {
     EXPECT_EQ(seen, (std::vector<std::string>{"enter1", "down1", "exit1", "up1"})) << "up goes where the finger went down";
 }
 
+TEST(UiEvents, AnInterfaceThatMovesUnderTheRestingMouseUpdatesItsHighlight) {
+    EventsWorld w;
+    Object& c = w.canvas();
+    Button& b = w.button(c, "Next", {100, 100});
+    auto& trigger = b.object().addComponent<EventTrigger>();
+    trigger.pointerEnter.push_back(w.bind("Ping"));
+    trigger.pointerExit.push_back(w.bind("SetText"));
+    w.input.queueMouseMove({150, 120});
+    w.stepFrames(1);
+    EXPECT_TRUE(b.isHighlighted());
+    b.object().getComponent<RectTransform>()->anchoredPosition.x = 800;
+    w.stepFrames(1);
+    EXPECT_FALSE(b.isHighlighted()) << "the button moved away from the mouse";
+    EXPECT_EQ(w.probe.calls, (std::vector<std::string>{"Ping", "SetText:"}));
+}
+
 TEST(UiEvents, TogglesAndSlidersRunBindingsOnlyForThePlayer) {
     EventsWorld w;
     EventSystem& es = w.eventSystem();
@@ -248,6 +264,38 @@ TEST(UiEvents, SubmitKeysPressTheSelectedButton) {
            "at frame 8 key press A\n");
     w.stepFrames(10);
     EXPECT_EQ(w.count(w.counter[0]), 3);
+}
+
+TEST(UiEvents, AScriptedClickInsideOneFrame) {
+    MenuWorld w;
+    w.play("at frame 2 pointer down 650 320\n"
+           "at frame 2 pointer up\n");
+    w.stepFrames(3);
+    EXPECT_EQ(w.count(w.counter[3]), 1);
+    EXPECT_EQ(w.selected(), "Side");
+}
+
+TEST(UiEvents, WidgetsThatGoAwayLeaveNoTrace) {
+    MenuWorld w;
+    // The mouse rests on Middle, a finger holds Side down, Top is selected.
+    w.input.queueMouseMove({150, 320});
+    w.input.queuePointer({PointerEvent::Kind::Down, 1, {650, 320}});
+    w.stepFrames(1);
+    ASSERT_EQ(w.selected(), "Side");
+    w.es.setSelected(&w.buttons[0]->object());
+    w.scene().destroy(w.buttons[0]->object());
+    w.scene().destroy(w.buttons[1]->object());
+    w.buttons[3]->object().setActive(false);
+    w.stepFrames(1);
+    EXPECT_EQ(w.es.selected(), nullptr);
+    w.input.queueMouseMove({150, 520});
+    w.input.queuePointer({PointerEvent::Kind::Up, 1, {650, 320}});
+    w.stepFrames(1);
+    EXPECT_EQ(w.count(w.counter[3]), 0) << "a hidden button is not clicked";
+    w.buttons[3]->object().setActive(true);
+    EXPECT_FALSE(w.buttons[3]->isPressed());
+    w.press(Key::DownArrow);
+    EXPECT_EQ(w.selected(), "none") << "the first selection is gone with Top";
 }
 
 TEST(UiEvents, NavigationEventsCanBeSwitchedOff) {

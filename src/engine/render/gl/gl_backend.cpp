@@ -104,8 +104,11 @@ public:
         return m_ui.init();
     }
 
+    ~GlRenderBackend() override { releaseTarget(); }
+
     void draw(const RenderFrame& frame) override {
         const glm::ivec2 screen = m_window.drawableSize();
+        const bool multisampled = bindTarget(screen, frame.quality.msaaSamples);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -115,6 +118,13 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
+        if (multisampled) {
+            // Resolve the samples into the window's back buffer.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
     }
 
     std::string capture(const std::string& path) override {
@@ -136,6 +146,51 @@ public:
     }
 
 private:
+    /// Draws into a multisampled target of the window's size when the quality level asks
+    /// for samples; false when drawing straight into the window.
+    bool bindTarget(glm::ivec2 size, int samples) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+        if (samples <= 1 || m_msaaBroken || size.x <= 0 || size.y <= 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        if (size != m_targetSize || samples != m_targetSamples) {
+            releaseTarget();
+            glGenFramebuffers(1, &m_fbo);
+            glGenRenderbuffers(1, &m_colour);
+            glGenRenderbuffers(1, &m_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                m_engine.log().warning("multisampling ({} samples) is not available here; drawing without it", samples);
+                m_msaaBroken = true;
+                releaseTarget();
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return false;
+            }
+            m_targetSize = size;
+            m_targetSamples = samples;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        return true;
+    }
+
+    void releaseTarget() {
+        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
+        if (m_colour) glDeleteRenderbuffers(1, &m_colour);
+        if (m_depth) glDeleteRenderbuffers(1, &m_depth);
+        m_fbo = m_colour = m_depth = 0;
+        m_targetSize = glm::ivec2(0);
+        m_targetSamples = 0;
+    }
+
     void setMaterial(const glm::vec4& colour, bool lit, GLuint texture) {
         glUniform4fv(m_program.uniform("uColour"), 1, glm::value_ptr(colour));
         glUniform1i(m_program.uniform("uLit"), lit ? 1 : 0);
@@ -267,6 +322,10 @@ private:
     GlUiPainter m_ui;
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;
+    GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
+    glm::ivec2 m_targetSize{0};
+    int m_targetSamples = 0;
+    bool m_msaaBroken = false;
 };
 
 } // namespace
