@@ -88,6 +88,7 @@ struct BadFile {
     const char* name;
     const char* scene;
     std::vector<const char*> fragments;
+    friend std::ostream& operator<<(std::ostream& os, const BadFile& b) { return os << b.name; }
 };
 
 class SceneLoadingErrors : public ContentFixture, public ::testing::WithParamInterface<BadFile> {};

@@ -129,6 +129,7 @@ TEST_F(PreferenceStoreTest, SavingKeepsThePreviousGoodFileAsBackup) {
 struct Damage {
     const char* name;
     const char* text;
+    friend std::ostream& operator<<(std::ostream& os, const Damage& d) { return os << d.name; }
 };
 
 class DamagedFile : public PreferenceStoreTest, public ::testing::WithParamInterface<Damage> {};
