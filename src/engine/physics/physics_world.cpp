@@ -1,0 +1,211 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+#include <algorithm>
+
+namespace velox {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr int kMaxQueryWarnings = 10;
+
+const ColliderEntry* colliderOf(const btCollisionObject* o) {
+    return o->getUserIndex() == static_cast<int>(EntryKind::Collider) ? static_cast<const ColliderEntry*>(o->getUserPointer())
+                                                                      : nullptr;
+}
+
+bool onLayers(const Collider& c, LayerMask mask) { return (layerBit(c.object().layer()) & mask) != 0; }
+
+/// Closest solid hit on the layers of a mask; trigger objects are never tested.
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    RayQuery(const WorldState& w, LayerMask m) : world(w), mask(m) {}
+    const WorldState& world;
+    LayerMask mask;
+    ColliderEntry* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (const ColliderEntry* c = colliderOf(o)) return c->world == &world && !c->builtTrigger && onLayers(*c->collider, mask);
+        return o->getUserIndex() == static_cast<int>(EntryKind::Body) && static_cast<const BodyEntry*>(o->getUserPointer())->world == &world;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* c = world.resolve(r.m_collisionObject, child);
+        if (!c || !onLayers(*c->collider, mask)) return m_closestHitFraction; // look further
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+/// Every collider a probe shape overlaps.
+struct OverlapQuery : btCollisionWorld::ContactResultCallback {
+    OverlapQuery(const WorldState& w, const btCollisionObject& p, LayerMask m, bool t) : world(w), probe(p), mask(m), triggers(t) {}
+    const WorldState& world;
+    const btCollisionObject& probe;
+    LayerMask mask;
+    bool triggers;
+    std::vector<ColliderEntry*> found;
+
+    bool accepts(const ColliderEntry& c) const { return (triggers || !c.builtTrigger) && onLayers(*c.collider, mask); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (const ColliderEntry* c = colliderOf(o)) return c->world == &world && accepts(*c);
+        return o->getUserIndex() == static_cast<int>(EntryKind::Body) && static_cast<const BodyEntry*>(o->getUserPointer())->world == &world;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool probeFirst = w0->getCollisionObject() == &probe;
+        ColliderEntry* c = world.resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? i1 : i0);
+        if (c && accepts(*c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+} // namespace
+
+Object& RaycastHit::object() const { return collider->object(); }
+const std::string& RaycastHit::tag() const { return collider->object().tag(); }
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_impl(std::make_unique<Impl>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(const Component& component) { return component.scene()->system<PhysicsWorld>(); }
+
+glm::vec3 PhysicsWorld::gravity() const { return m_impl->gravity; }
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+    if (!finite(gravity)) {
+        m_impl->log.warning("PhysicsWorld: refused a non-finite gravity");
+        return;
+    }
+    m_impl->gravity = gravity;
+    m_impl->world.setGravity(toBt(gravity));
+    for (auto& b : m_impl->bodies)
+        if (!b->body->useGravity()) b->rb->setGravity(btVector3(0, 0, 0));
+}
+
+std::size_t PhysicsWorld::bodyCount() const { return m_impl->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const { return m_impl->colliders.size(); }
+
+void PhysicsWorld::syncTransforms() {
+    Impl& s = *m_impl;
+    s.applyStructure();
+    s.syncFromTransforms();
+    s.applyStructure();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask) {
+    Impl& s = *m_impl;
+    static_assert(kMaxQueryWarnings > 0);
+    const float dirLength = glm::length(direction);
+    if (!finite(origin) || !finite(direction) || !(dirLength > 1e-12f) || std::isnan(length)) {
+        if (s.queryWarnings < kMaxQueryWarnings)
+            s.log.warning("raycast refused: origin ({}, {}, {}), direction ({}, {}, {}), length {}{}", origin.x, origin.y, origin.z,
+                          direction.x, direction.y, direction.z, length,
+                          s.queryWarnings + 1 == kMaxQueryWarnings ? " (further refusals are not logged)" : "");
+        ++s.queryWarnings;
+        return std::nullopt;
+    }
+    length = std::min(length, kMaxRayLength);
+    if (length <= 0) return std::nullopt;
+    s.applyStructure();
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / dirLength * length);
+    RayQuery q(s, mask);
+    s.world.rayTest(from, to, q);
+    if (!q.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = q.m_closestHitFraction * length;
+    hit.point = toGlm(from.lerp(to, q.m_closestHitFraction));
+    hit.normal = q.normal.fuzzyZero() ? glm::vec3(0, 1, 0) : toGlm(q.normal.normalized());
+    hit.collider = q.collider->collider;
+    hit.rigidbody = q.collider->owner ? q.collider->owner->body : nullptr;
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                                LayerMask mask, bool includeTriggers) {
+    Impl& s = *m_impl;
+    std::vector<Collider*> out;
+    if (!finite(center) || !finite(halfExtents) || !finite(rotation) || glm::any(glm::lessThan(halfExtents, glm::vec3(0.f)))) {
+        if (s.queryWarnings < kMaxQueryWarnings) s.log.warning("overlapBox refused: non-finite or negative box");
+        ++s.queryWarnings;
+        return out;
+    }
+    s.applyStructure();
+    btBoxShape shape(toBt(halfExtents));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(center)));
+    OverlapQuery q(s, probe, mask, includeTriggers);
+    s.world.contactTest(&probe, q);
+    std::sort(q.found.begin(), q.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    for (ColliderEntry* c : q.found) out.push_back(c->collider);
+    return out;
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    Impl& s = *m_impl;
+    if (!(dt > 0)) return;
+    syncTransforms();
+    for (auto& bp : s.bodies) {
+        BodyEntry& b = *bp;
+        if (b.kinematicApplied) continue;
+        btRigidBody& rb = *b.rb;
+        // Damping per second, applied the same way at any step length.
+        if (b.body->drag() > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.f + dt * b.body->drag()));
+        if (b.body->angularDrag() > 0) rb.setAngularVelocity(rb.getAngularVelocity() / (1.f + dt * b.body->angularDrag()));
+        b.lastGood = rb.getWorldTransform();
+        b.lastGoodLinear = rb.getLinearVelocity();
+        b.lastGoodAngular = rb.getAngularVelocity();
+    }
+    s.world.stepSimulation(dt, 0, dt);
+    for (auto& bp : s.bodies) {
+        BodyEntry& b = *bp;
+        if (b.kinematicApplied) continue;
+        btRigidBody& rb = *b.rb;
+        if (!finite(rb.getWorldTransform()) || !finite(rb.getLinearVelocity()) || !finite(rb.getAngularVelocity())) {
+            if (b.nanReports++ < 3)
+                s.log.warning("Rigidbody on '{}': the simulation went non-finite; reset to its last finite state",
+                              b.body->object().name());
+            rb.setCenterOfMassTransform(b.lastGood);
+            rb.setLinearVelocity(b.lastGoodLinear);
+            rb.setAngularVelocity(b.lastGoodAngular);
+            rb.clearForces();
+            s.world.updateSingleAabb(&rb);
+        }
+        s.writeBack(b);
+        s.placeBodyTriggers(b);
+    }
+    // Bounds of moving bodies as they are now, for the trigger tests and the rays cast
+    // before the next step (Bullet's own are from before the motion).
+    s.world.updateAabbs();
+    s.updateTriggers();
+    // Exits of colliders that left since the last step, then this step's events.
+    std::vector<PendingEvent> events;
+    events.swap(s.pending);
+    auto collisionsBegin = std::stable_partition(s.stepEvents.begin(), s.stepEvents.end(),
+                                                 [](const PendingEvent& e) { return e.type != PendingEvent::Type::Collision; });
+    std::stable_sort(collisionsBegin, s.stepEvents.end(), [](const PendingEvent& a, const PendingEvent& b) {
+        return std::minmax(a.orderA, a.orderB) < std::minmax(b.orderA, b.orderB);
+    });
+    events.insert(events.end(), s.stepEvents.begin(), s.stepEvents.end());
+    s.stepEvents.clear();
+    s.deliver(events);
+}
+
+} // namespace velox

@@ -1,0 +1,193 @@
+#include "physics_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velox::test {
+namespace {
+
+class EventsTest : public ::testing::Test, public PhysicsWorldFixture {
+protected:
+    /// A car-like body: recorder on the root (with the body), its collider on a child.
+    Rigidbody& car(const std::string& name, const glm::vec3& at, ContactRecorder*& rootRec, ContactRecorder*& childRec) {
+        Object& root = w.create(name);
+        root.setTag("Car");
+        root.transform().setPosition(at);
+        Rigidbody& rb = root.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rootRec = &root.addComponent<ContactRecorder>();
+        Object& shape = w.create(name + "_Body", &root.transform());
+        shape.addComponent<BoxCollider>().setSize({1, 1, 1});
+        childRec = &shape.addComponent<ContactRecorder>();
+        return rb;
+    }
+};
+
+/// Driving through a gate: one entry and one exit, on the gate and on the car (both on
+/// the collider's object and on the body's object).
+TEST_F(EventsTest, BodyPassingThroughTriggerEntersAndExitsOnce) {
+    Object& gate = staticBox("Gate", {0, 0, 5}, {4, 4, 1}, true);
+    auto& gateRec = gate.addComponent<ContactRecorder>();
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr;
+    Rigidbody& rb = car("Car", {0, 0, 0}, carRec, bodyRec);
+    step(1); // first frames
+    rb.setVelocity({0, 0, 5});
+    step(100); // 2 s: right through the gate and out
+    EXPECT_EQ(gateRec.events, (std::vector<std::string>{"enter:Car_Body", "exit:Car_Body"}));
+    EXPECT_EQ(carRec->events, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
+    EXPECT_EQ(bodyRec->events, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
+    EXPECT_GT(rb.position().z, 7) << "a trigger does not stop anything";
+}
+
+/// Each collider of a body counts on its own: the nose is through the thin gate before
+/// the tail, 2 m behind, reaches it.
+TEST_F(EventsTest, EachColliderOfABodyEntersOnItsOwn) {
+    Object& gate = staticBox("Gate", {0, 0, 5}, {4, 4, 0.5f}, true);
+    auto& rec = gate.addComponent<ContactRecorder>();
+    Object& root = w.create("Car");
+    Rigidbody& rb = root.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    for (auto [name, z] : {std::pair{"Tail", -1.f}, std::pair{"Nose", 1.f}}) {
+        Object& part = w.create(name, &root.transform());
+        part.transform().setLocalPosition({0, 0, z});
+        part.addComponent<SphereCollider>().setRadius(0.4f);
+    }
+    step(1);
+    rb.setVelocity({0, 0, 5});
+    step(100);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Nose", "exit:Nose", "enter:Tail", "exit:Tail"}));
+}
+
+/// Entry is reported in the step the shapes first overlap, not earlier or later, for a
+/// slow and a fast body.
+TEST_F(EventsTest, EntryComesInTheStepOfFirstOverlap) {
+    struct Case {
+        float speed;    // m/s; the ball's front face starts at z = 0.5
+        float gateFace; // near face of the gate
+        int before;     // steps that leave the front short of the face
+    } cases[] = {{1, 1, 24}, {10, 1.05f, 2}, {25, 1.55f, 2}};
+    for (const Case& c : cases) {
+        PhysicsWorldFixture f;
+        Object& gate = f.staticBox("Gate", {0, 0, c.gateFace + 0.5f}, {4, 4, 1}, true);
+        auto& rec = gate.addComponent<ContactRecorder>();
+        Rigidbody& rb = f.box("Ball", {0, 0, 0}, {1, 1, 1});
+        rb.setUseGravity(false);
+        f.step(1);
+        rb.setVelocity({0, 0, c.speed});
+        f.step(c.before);
+        EXPECT_TRUE(rec.events.empty()) << "speed " << c.speed << ", front at " << rb.position().z + 0.5f;
+        f.step(1);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Ball"})) << "speed " << c.speed;
+    }
+}
+
+/// A car that is switched off inside a checkpoint leaves it: the checkpoint hears an
+/// exit at once (at the next step), and a second entry when the car comes back.
+TEST_F(EventsTest, DeactivatingInsideTriggerReportsExit) {
+    Object& zone = staticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto& rec = zone.addComponent<ContactRecorder>();
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr;
+    Rigidbody& rb = car("Car", {0, 0, 0}, carRec, bodyRec);
+    step(3);
+    ASSERT_EQ(rec.events, (std::vector<std::string>{"enter:Car_Body"}));
+    rb.object().setActive(false);
+    step(1);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Car_Body", "exit:Car_Body"}));
+    EXPECT_EQ(carRec->events, (std::vector<std::string>{"enter:Zone"})) << "an inactive car hears nothing";
+    rb.object().setActive(true);
+    step(2);
+    EXPECT_EQ(rec.count("enter:Car_Body"), 2);
+    // Disabling just the collider does the same, and the car's own behaviours hear it.
+    rb.object().findChild("Car_Body")->getComponent<BoxCollider>()->setEnabled(false);
+    step(1);
+    EXPECT_EQ(rec.count("exit:Car_Body"), 2);
+    EXPECT_EQ(carRec->events.back(), "exit:Zone");
+}
+
+TEST_F(EventsTest, DisablingTheTriggerReportsExitAndDestroyingOneReportsAtOnce) {
+    Object& zone = staticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    Object& zone2 = staticBox("Zone2", {0, 0, 0}, {4, 4, 4}, true);
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr;
+    car("Car", {0, 0, 0}, carRec, bodyRec);
+    step(3);
+    ASSERT_EQ(carRec->events, (std::vector<std::string>{"enter:Zone", "enter:Zone2"}));
+    zone.getComponent<BoxCollider>()->setEnabled(false);
+    step(1);
+    EXPECT_EQ(carRec->events.back(), "exit:Zone");
+    w.scene().destroy(zone2);
+    step(1); // destroyed at the end of this frame
+    EXPECT_EQ(carRec->events.back(), "exit:Zone2") << "the exit goes out before the trigger is gone";
+    step(5);
+    EXPECT_EQ(carRec->events.size(), 4u) << "nothing more, and nothing names the destroyed trigger";
+}
+
+/// Two static things never meet, and a body's own trigger ignores its own colliders.
+TEST_F(EventsTest, NoEventsBetweenStaticThingsOrWithinOneBody) {
+    Object& zone = staticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto& zoneRec = zone.addComponent<ContactRecorder>();
+    staticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr;
+    Rigidbody& rb = car("Car", {10, 0, 0}, carRec, bodyRec);
+    Object& roof = w.create("Roof", &rb.transform());
+    auto& roofBox = roof.addComponent<BoxCollider>();
+    roofBox.setSize({0.8f, 0.2f, 0.8f});
+    roofBox.setTrigger(true);
+    auto& roofRec = roof.addComponent<ContactRecorder>();
+    step(5);
+    EXPECT_TRUE(zoneRec.events.empty());
+    EXPECT_TRUE(roofRec.events.empty());
+    EXPECT_EQ(roofBox.attachedRigidbody(), &rb);
+    // Moving the car into the zone: the roof box (a trigger on a body) meets the zone
+    // trigger and the wall; the car's body box meets the zone.
+    rb.transform().setPosition({0, 0, 0});
+    step(1);
+    EXPECT_EQ(zoneRec.count("enter:Roof"), 1);
+    EXPECT_EQ(zoneRec.count("enter:Car_Body"), 1);
+    EXPECT_EQ(roofRec.count("enter:Zone"), 1);
+    EXPECT_EQ(roofRec.count("enter:Wall"), 1);
+}
+
+/// Two cars meet head on: each hears one collision, naming the other car, with the
+/// speed they closed at.
+TEST_F(EventsTest, CollisionReportsRelativeVelocityOnBothSides) {
+    ContactRecorder *aRec = nullptr, *aBody = nullptr, *bRec = nullptr, *bBody = nullptr;
+    Rigidbody& a = car("A", {0, 0, 0}, aRec, aBody);
+    Rigidbody& b = car("B", {0, 0, 4}, bRec, bBody);
+    step(1);
+    a.setVelocity({0, 0, 3});
+    b.setVelocity({0, 0, -2});
+    step(40);
+    ASSERT_EQ(aRec->collisions.size(), 1u) << "exactly once per contact start";
+    ASSERT_EQ(bRec->collisions.size(), 1u);
+    ASSERT_EQ(aBody->collisions.size(), 1u) << "also on the collider's own object";
+    const Collision& ca = aRec->collisions[0];
+    EXPECT_EQ(&ca.object(), &b.object()) << "the other side reads as the car, not its child";
+    EXPECT_EQ(ca.tag(), "Car");
+    EXPECT_EQ(ca.rigidbody, &b);
+    EXPECT_EQ(ca.collider->object().name(), "B_Body");
+    EXPECT_NEAR(glm::length(ca.relativeVelocity), 5, 0.05f);
+    EXPECT_NEAR(ca.relativeVelocity.z, -5, 0.05f) << "B relative to A";
+    EXPECT_NEAR(bRec->collisions[0].relativeVelocity.z, 5, 0.05f);
+    EXPECT_LT(ca.normal.z, -0.9f) << "normal points from B toward A";
+}
+
+TEST_F(EventsTest, CollisionWithStaticWallAndEventOrderIsStable) {
+    Object& wall = staticBox("Wall", {0, 0, 3}, {10, 4, 1});
+    auto& wallRec = wall.addComponent<ContactRecorder>();
+    Object& gate = staticBox("Gate", {0, 0, 1.5f}, {10, 4, 0.5f}, true);
+    (void)gate;
+    ContactRecorder *aRec = nullptr, *aBody = nullptr, *bRec = nullptr, *bBody = nullptr;
+    Rigidbody& a = car("A", {-2, 0, 0}, aRec, aBody);
+    Rigidbody& b = car("B", {2, 0, 0}, bRec, bBody);
+    step(1);
+    a.setVelocity({0, 0, 4});
+    b.setVelocity({0, 0, 4});
+    step(40);
+    EXPECT_EQ(wallRec.events, (std::vector<std::string>{"hit:A", "hit:B"})) << "in the order the colliders joined";
+    ASSERT_FALSE(aRec->collisions.empty());
+    EXPECT_EQ(aRec->collisions[0].rigidbody, nullptr);
+    EXPECT_NEAR(aRec->collisions[0].relativeVelocity.z, -4, 0.05f);
+    EXPECT_EQ(aRec->events, (std::vector<std::string>{"enter:Gate", "hit:Wall"}));
+}
+
+} // namespace
+} // namespace velox::test
