@@ -1,0 +1,148 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace velox {
+
+UiSystem::UiSystem(Scene& scene) : m_scene(scene) {}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::lateFrame() {
+    processInput();
+    m_drawList.clear();
+    draw(m_drawList);
+}
+
+float UiSystem::canvasScale() const {
+    const glm::vec2 screen = glm::vec2(m_scene.engine().screenSize());
+    if (screen.x <= 0 || screen.y <= 0) return 1.f;
+    // Halfway (in log terms) between fitting the width and fitting the height.
+    return std::sqrt((screen.x / kReferenceWidth) * (screen.y / kReferenceHeight));
+}
+
+void UiSystem::layout() {
+    m_nodes.clear();
+    const glm::vec2 screen = glm::vec2(m_scene.engine().screenSize());
+    const float s = canvasScale();
+    std::vector<RectTransform*> roots;
+    for (RectTransform* r : m_rects) {
+        const Transform* parent = r->object().transform().parent();
+        if (!parent || !parent->object().getComponent<RectTransform>()) roots.push_back(r);
+    }
+    auto sortOrder = [](const RectTransform* r) {
+        const Canvas* c = r->object().getComponent<Canvas>();
+        return c ? c->sortOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](const RectTransform* a, const RectTransform* b) {
+        const int sa = sortOrder(a), sb = sortOrder(b);
+        return sa != sb ? sa < sb : a->order() < b->order();
+    });
+    for (RectTransform* root : roots) {
+        root->layoutAsCanvas(screen / s, s, screen.y);
+        visit(*root, 1.f, true);
+    }
+}
+
+void UiSystem::visit(RectTransform& rect, float alpha, bool blocks) {
+    Object& o = rect.object();
+    if (const CanvasGroup* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+        if (g->ignoreParentGroups) {
+            alpha = g->alpha;
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    Graphic* graphic = o.getComponent<Graphic>();
+    if (graphic && !graphic->isLive()) graphic = nullptr;
+    m_nodes.push_back(Node{&rect, graphic, alpha, blocks});
+    for (Transform* child : o.transform().children()) {
+        if (!child->object().activeSelf()) continue;
+        auto* cr = child->object().getComponent<RectTransform>();
+        if (!cr) continue; // an object that is not part of the interface hides its subtree
+        cr->layoutIn(rect.localMin(), rect.localMax(), rect.origin(), rect.scale());
+        visit(*cr, alpha, blocks);
+    }
+}
+
+void UiSystem::draw(UiDrawList& out) {
+    layout();
+    fillDrawList(out);
+}
+
+void UiSystem::fillDrawList(UiDrawList& out) const {
+    std::unordered_map<const Graphic*, glm::vec4> tints;
+    for (const Selectable* s : m_selectables)
+        if (s->targetGraphic) tints[s->targetGraphic] = s->stateTint();
+    for (const Node& n : m_nodes) {
+        if (!n.graphic || n.alpha <= 0.f) continue;
+        glm::vec4 tint{1.f, 1.f, 1.f, n.alpha};
+        if (auto it = tints.find(n.graphic); it != tints.end()) tint *= it->second;
+        n.graphic->draw(out, *n.rect, tint);
+    }
+}
+
+void UiSystem::drawAll(Engine& engine, UiDrawList& out) {
+    for (Scene* s : {&engine.scenes().persistent(), &engine.scenes().active()})
+        if (UiSystem* ui = s->findSystem<UiSystem>()) ui->draw(out);
+}
+
+Object* UiSystem::hitTest(glm::vec2 p) const {
+    for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+        if (!it->graphic || !it->graphic->raycastTarget || !it->blocks) continue;
+        if (it->rect->containsScreenPoint(p)) return &it->rect->object();
+    }
+    return nullptr;
+}
+
+void UiSystem::addRect(RectTransform& r) {
+    if (std::find(m_rects.begin(), m_rects.end(), &r) != m_rects.end()) return;
+    if (r.m_order == 0) r.m_order = m_nextOrder++;
+    m_rects.push_back(&r);
+}
+
+void UiSystem::removeRect(RectTransform& r) {
+    std::erase(m_rects, &r);
+    std::erase_if(m_nodes, [&](const Node& n) { return n.rect == &r; });
+}
+
+void UiSystem::addSelectable(Selectable& s) {
+    if (std::find(m_selectables.begin(), m_selectables.end(), &s) == m_selectables.end()) m_selectables.push_back(&s);
+}
+
+void UiSystem::removeSelectable(Selectable& s) { std::erase(m_selectables, &s); }
+
+void UiSystem::addEventSystem(EventSystem& e) {
+    if (std::find(m_eventSystems.begin(), m_eventSystems.end(), &e) == m_eventSystems.end()) m_eventSystems.push_back(&e);
+}
+
+void UiSystem::removeEventSystem(EventSystem& e) { std::erase(m_eventSystems, &e); }
+
+void UiSystem::forget(Object& o) {
+    for (PointerState& p : m_pointers) {
+        if (p.pressed == &o) p.pressed = nullptr;
+        std::erase(p.hover, &o);
+    }
+    for (EventSystem* es : m_eventSystems) {
+        if (es->m_selected == &o) es->m_selected = nullptr;
+        if (es->firstSelected == &o) es->firstSelected = nullptr;
+    }
+    for (Selectable* s : m_selectables) s->forgetObject(o);
+    std::erase_if(m_nodes, [&](const Node& n) { return &n.rect->object() == &o; });
+}
+
+} // namespace velox
