@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace velox {
@@ -23,6 +25,28 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
     return true;
 }
 
+bool parseDecimal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+/// "1280x720" → 1280, 720.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool parseNumber(const std::string& text, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -43,6 +67,13 @@ Options:
   --scene NAME         start on this scene of the build list instead of the first
   --frames N           stop after N frames
   --seed S             seed the random numbers (same seed, same race)
+  --fullscreen         play full screen (the desktop's resolution unless
+                       --resolution says otherwise)
+  --windowed           play in a window (the default)
+  --resolution WxH     size of the window or full screen mode, e.g. 1280x720
+  --fps                show frames per second and frame time (F3 toggles it)
+  --screenshot FILE    write a PNG of the whole window, then exit
+  --after SECONDS      game time to wait before the screenshot (default 0)
   --data-dir DIR       where the preferences and the log live
                        (default: $VELOX_DATA_DIR, else $XDG_DATA_HOME/velox,
                         else ~/.local/share/velox)
@@ -55,14 +86,27 @@ Options:
 
 std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& out) {
     std::string error;
+    bool sawAfter = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string value;
         if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--version") out.version = true;
         else if (a == "--headless") out.headless = true;
+        else if (a == "--fullscreen") out.fullScreen = true;
+        else if (a == "--windowed") out.fullScreen = false;
+        else if (a == "--fps") out.showFps = true;
         else if (takeValue(args, i, "data-dir", out.dataDir, error) || takeValue(args, i, "content-dir", out.contentDir, error) ||
                  takeValue(args, i, "scene", out.scene, error)) {
+        } else if (takeValue(args, i, "screenshot", out.screenshot, error)) {
+            if (error.empty() && out.screenshot.empty()) error = "--screenshot needs a file name";
+        } else if (takeValue(args, i, "after", value, error)) {
+            if (error.empty() && (!parseDecimal(value, out.screenshotAfter) || out.screenshotAfter < 0))
+                error = "--after needs a number of seconds, got '" + value + "'";
+            sawAfter = true;
+        } else if (takeValue(args, i, "resolution", value, error)) {
+            if (error.empty() && !parseSize(value, out.width, out.height))
+                error = "--resolution needs WIDTHxHEIGHT (64 to 16384 each), got '" + value + "'";
         } else if (takeValue(args, i, "frames", value, error)) {
             if (error.empty() && (!parseNumber(value, out.frames) || out.frames < 0)) error = "--frames needs a whole number, got '" + value + "'";
         } else if (takeValue(args, i, "seed", value, error)) {
@@ -78,6 +122,9 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         }
         if (!error.empty()) return error;
     }
+    if (sawAfter && out.screenshot.empty()) return "--after goes with --screenshot FILE";
+    if (!out.screenshot.empty() && out.headless)
+        return "--screenshot needs a window; without a display run it under Xvfb: xvfb-run velox --screenshot FILE";
     if (!out.command.empty() && out.command != "race" && out.command != "bench")
         return "unknown command '" + out.command + "'";
     return {};

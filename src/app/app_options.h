@@ -17,6 +17,12 @@ struct AppOptions {
     std::string scene;      // start on this scene instead of build index 0
     long long frames = -1;  // stop after this many frames (-1: run until quit)
     std::optional<unsigned long long> seed;
+    // Window (never written to the preference store).
+    bool fullScreen = false;      // --fullscreen / --windowed (the last one wins)
+    int width = 0, height = 0;    // --resolution WxH (0: the default size)
+    bool showFps = false;         // --fps
+    std::string screenshot;       // --screenshot FILE: write a PNG of the window, then exit
+    double screenshotAfter = 0;   // --after SECONDS of game time before the screenshot
     std::string command;    // "" (play) or a sub-command such as "race"
     std::vector<std::string> rest; // sub-command arguments
 };

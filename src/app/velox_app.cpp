@@ -1,6 +1,8 @@
 #include "app/velox_app.h"
 
 #include "app/app_options.h"
+#include "app/frame_loop.h"
+#include "app/platform_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -72,14 +74,14 @@ int runVelox(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velox: %s\n", error.c_str());
         return 1;
     }
+    Platform platform;
+    if (std::string e = addPlatformServices(*engine, options, platform); !e.empty()) {
+        std::fprintf(stderr, "velox: %s\n", e.c_str());
+        return 1;
+    }
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
-    const double step = engine->clock().fixedDeltaTime();
-    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        engine->runFrame(step);
-        if (engine->quitRequested()) break;
-    }
-    return engine->exitCode();
+    return runFrameLoop(*engine, options, platform);
 }
 
 } // namespace velox

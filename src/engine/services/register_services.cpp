@@ -3,6 +3,7 @@
 
 namespace velox {
 
+// The application services are engine services, not components: nothing to register.
 void registerServiceTypes(TypeRegistry& types) {
     (void)types;
 }

@@ -1,0 +1,60 @@
+#include "app/frame_loop.h"
+
+#include "app/app_options.h"
+#include "app/platform_services.h"
+#include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace velox {
+
+int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) {
+    using Clock = std::chrono::steady_clock;
+    const bool realTime = platform.window != nullptr;
+    // Without vsync the loop still leaves the machine some rest: at most 240 frames a second.
+    const auto minFrame = std::chrono::microseconds(realTime && !platform.window->vsyncOn() ? 1000000 / 240 : 0);
+    auto last = Clock::now();
+    bool shotRequested = false;
+    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        double seconds = engine.clock().fixedDeltaTime();
+        if (realTime) {
+            auto now = Clock::now();
+            if (now - last < minFrame) {
+                std::this_thread::sleep_for(minFrame - (now - last));
+                now = Clock::now();
+            }
+            seconds = frame == 0 ? 0.0 : std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine.runFrame(seconds);
+
+        if (shotRequested && platform.renderer) {
+            const auto state = platform.renderer->screenshotState();
+            if (state == Renderer::ScreenshotState::Written) {
+                std::fprintf(stderr, "velox: wrote %s\n", options.screenshot.c_str());
+                return 0;
+            }
+            if (state == Renderer::ScreenshotState::Failed) {
+                std::fprintf(stderr, "velox: screenshot failed: %s\n", platform.renderer->screenshotError().c_str());
+                return 1;
+            }
+        }
+        if (!options.screenshot.empty() && !shotRequested && engine.clock().time() + 1e-9 >= options.screenshotAfter &&
+            platform.renderer) {
+            platform.renderer->requestScreenshot(options.screenshot); // taken while drawing the next frame
+            shotRequested = true;
+        }
+        if (engine.quitRequested()) break;
+    }
+    if (!options.screenshot.empty()) {
+        std::fprintf(stderr, "velox: the game ended before the screenshot was taken\n");
+        return 1;
+    }
+    return engine.exitCode();
+}
+
+} // namespace velox

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velox {
+
+class Engine;
+struct AppOptions;
+struct Platform;
+
+/// Runs frames until the game quits, --frames runs out or the screenshot is written.
+/// With a window, frames follow real time (paced by vsync); headless, every frame lasts
+/// one fixed step and they run as fast as the machine allows. Returns the exit status.
+int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform);
+
+} // namespace velox

@@ -1,0 +1,340 @@
+#include "engine/render/gl/gl_backend.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/data/content_library.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/font.h"
+#include "engine/render/image_file.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/gl/gl_ui_painter.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velox {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColour = aColour;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUv;
+uniform vec4 uColour;
+uniform bool uLit;
+uniform bool uTextured;
+uniform bool uSoft;        // round, soft-edged quads (particles)
+uniform sampler2D uTex;
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 outColour;
+void main() {
+    vec4 base = vColour * uColour;
+    if (uTextured) base *= texture(uTex, vUv);
+    if (uSoft) base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
+    vec3 c = base.rgb;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        c = base.rgb * (uAmbient + uLightColour * diffuse);
+    }
+    if (uFog) {
+        float k = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.01), 0.0, 1.0);
+        c = mix(c, uFogColour, k);
+    }
+    outColour = vec4(c, base.a);
+}
+)";
+
+class GlRenderBackend : public RenderBackend {
+public:
+    GlRenderBackend(Engine& engine, Window& window)
+        : m_engine(engine), m_window(window),
+          m_textures(engine.log(), [&engine](const std::string& name) { return engine.scenes().content().resolve(name); }),
+          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))) {}
+
+    std::string init() {
+        std::string error;
+        if (!m_font.load(Font::kDefaultPath, error)) m_engine.log().warning("text will not show: {}", error);
+        if (std::string e = m_program.build(kMeshVertex, kMeshFragment); !e.empty()) return "mesh " + e;
+        return m_ui.init();
+    }
+
+    ~GlRenderBackend() override { releaseTarget(); }
+
+    void draw(const RenderFrame& frame) override {
+        const glm::ivec2 screen = m_window.drawableSize();
+        const bool multisampled = bindTarget(screen, frame.quality.msaaSamples);
+        glViewport(0, 0, screen.x, screen.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, screen.x, screen.y);
+        if (frame.ui) m_ui.paint(*frame.ui, screen);
+        if (multisampled) {
+            // Resolve the samples into the window's back buffer.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
+
+    std::string capture(const std::string& path) override {
+        const glm::ivec2 size = m_window.drawableSize();
+        if (size.x <= 0 || size.y <= 0) return "the window has no size";
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(size.x * size.y * 4));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        // OpenGL's rows start at the bottom.
+        if (!writePng(path, size.x, size.y, pixels.data(), true)) return "cannot write " + path;
+        return {};
+    }
+
+    void present() override {
+        m_window.swapBuffers();
+        if (++m_frames % 120 == 0) m_meshes.collect();
+    }
+
+private:
+    /// Draws into a multisampled target of the window's size when the quality level asks
+    /// for samples; false when drawing straight into the window.
+    bool bindTarget(glm::ivec2 size, int samples) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+        if (samples <= 1 || m_msaaBroken || size.x <= 0 || size.y <= 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        if (size != m_targetSize || samples != m_targetSamples) {
+            releaseTarget();
+            glGenFramebuffers(1, &m_fbo);
+            glGenRenderbuffers(1, &m_colour);
+            glGenRenderbuffers(1, &m_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                m_engine.log().warning("multisampling ({} samples) is not available here; drawing without it", samples);
+                m_msaaBroken = true;
+                releaseTarget();
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return false;
+            }
+            m_targetSize = size;
+            m_targetSamples = samples;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        return true;
+    }
+
+    void releaseTarget() {
+        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
+        if (m_colour) glDeleteRenderbuffers(1, &m_colour);
+        if (m_depth) glDeleteRenderbuffers(1, &m_depth);
+        m_fbo = m_colour = m_depth = 0;
+        m_targetSize = glm::ivec2(0);
+        m_targetSamples = 0;
+    }
+
+    void setMaterial(const glm::vec4& colour, bool lit, GLuint texture) {
+        glUniform4fv(m_program.uniform("uColour"), 1, glm::value_ptr(colour));
+        glUniform1i(m_program.uniform("uLit"), lit ? 1 : 0);
+        glUniform1i(m_program.uniform("uTextured"), texture ? 1 : 0);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    }
+
+    void drawMesh(const GlMesh& gpu, const glm::mat4& model) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(m_program.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(m_program.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void drawRenderer(const MeshRenderer& r) {
+        const auto& mesh = r.mesh();
+        if (!mesh || mesh->indices.empty()) return;
+        setMaterial(r.colour(), !r.unlit(), m_textures.picture(r.texture()));
+        drawMesh(m_meshes.get(mesh), r.transform().localToWorldMatrix());
+    }
+
+    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen) {
+        const glm::ivec4 rect = camera.pixelRect(screen);
+        glViewport(rect.x, rect.y, rect.z, rect.w);
+        glEnable(GL_SCISSOR_TEST); // clear and draw only inside this camera's rectangle
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        const glm::vec4 bg = camera.backgroundColour();
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+
+        const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
+        const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
+        m_program.use();
+        glUniformMatrix4fv(m_program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(m_program.uniform("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.f, 0.4f)), lightColour(1.f);
+        if (frame.light) {
+            lightDir = frame.light->direction();
+            lightColour = frame.light->colour() * frame.light->intensity();
+        }
+        const glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
+        glUniform3fv(m_program.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+        glUniform3fv(m_program.uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+        glUniform3fv(m_program.uniform("uAmbient"), 1, glm::value_ptr(ambient));
+        const glm::vec3 eye = camera.transform().position();
+        glUniform3fv(m_program.uniform("uEye"), 1, glm::value_ptr(eye));
+        const bool fog = frame.environment && frame.environment->fog() && frame.quality.fog;
+        glUniform1i(m_program.uniform("uFog"), fog ? 1 : 0);
+        if (fog) {
+            glUniform3fv(m_program.uniform("uFogColour"), 1, glm::value_ptr(frame.environment->fogColour()));
+            glUniform2f(m_program.uniform("uFogRange"), frame.environment->fogStart(), frame.environment->fogEnd());
+        }
+
+        std::vector<const MeshRenderer*> translucent;
+        for (const MeshRenderer* r : frame.meshes) {
+            if (r->colour().a < 0.999f) translucent.push_back(r);
+            else drawRenderer(*r);
+        }
+
+        // Everything see-through: blended, depth-tested, not writing depth.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (frame.quality.blobShadows) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -1);
+            setMaterial(glm::vec4(1.f), false, 0);
+            for (const MeshRenderer* r : frame.meshes) {
+                if (!r->blobShadow()) continue;
+                glm::vec3 lo, hi;
+                r->worldBounds(lo, hi);
+                const float radius = r->blobShadowSize() > 0 ? r->blobShadowSize() : 0.6f * std::max(hi.x - lo.x, hi.z - lo.z);
+                const glm::vec3 at((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f);
+                drawMesh(m_meshes.get(m_blob), glm::scale(glm::translate(glm::mat4(1.f), at), glm::vec3(radius, 1, radius)));
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        const glm::vec3 camFwd = camera.transform().forward();
+        std::stable_sort(translucent.begin(), translucent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
+            return glm::dot(a->transform().position() - eye, camFwd) > glm::dot(b->transform().position() - eye, camFwd);
+        });
+        for (const MeshRenderer* r : translucent) drawRenderer(*r);
+        drawParticles(camera, frame);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void drawParticles(const Camera& camera, const RenderFrame& frame) {
+        const glm::quat rot = camera.transform().rotation();
+        const glm::vec3 right = rot * glm::vec3(1, 0, 0), up = rot * glm::vec3(0, 1, 0);
+        const float density = std::clamp(frame.quality.particleDensity, 0.f, 1.f);
+        if (density <= 0) return;
+        const int every = std::max(1, static_cast<int>(std::lround(1.f / density)));
+        Mesh quads;
+        for (const ParticleEmitter* e : frame.emitters) {
+            int n = 0;
+            for (const auto& p : e->particles()) {
+                if (n++ % every) continue;
+                const float h = e->sizeOf(p) * 0.5f;
+                const glm::vec4 c = e->colourOf(p);
+                const glm::vec3 nrm = -camera.transform().forward();
+                const auto a = quads.add({p.position - right * h - up * h, nrm, c, {0, 0}});
+                const auto b = quads.add({p.position + right * h - up * h, nrm, c, {1, 0}});
+                const auto d = quads.add({p.position + right * h + up * h, nrm, c, {1, 1}});
+                const auto f = quads.add({p.position - right * h + up * h, nrm, c, {0, 1}});
+                quads.quad(a, b, d, f);
+            }
+        }
+        if (quads.indices.empty()) return;
+        setMaterial(glm::vec4(1.f), false, 0);
+        glUniform1i(m_program.uniform("uSoft"), 1);
+        drawMesh(m_meshes.stream(quads), glm::mat4(1.f));
+        glUniform1i(m_program.uniform("uSoft"), 0);
+    }
+
+    Engine& m_engine;
+    Window& m_window;
+    GlProgram m_program;
+    GlMeshCache m_meshes;
+    GlTextureCache m_textures;
+    Font m_font;
+    GlUiPainter m_ui;
+    std::shared_ptr<const Mesh> m_blob;
+    unsigned long long m_frames = 0;
+    GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
+    glm::ivec2 m_targetSize{0};
+    int m_targetSamples = 0;
+    bool m_msaaBroken = false;
+};
+
+} // namespace
+
+std::unique_ptr<RenderBackend> makeGlRenderBackend(Engine& engine, Window& window, std::string& error) {
+    auto backend = std::make_unique<GlRenderBackend>(engine, window);
+    error = backend->init();
+    if (!error.empty()) return nullptr;
+    return backend;
+}
+
+} // namespace velox

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace velox {
+
+/// One corner of a triangle: position and normal in the mesh's own axes (metres),
+/// a colour multiplied with the material's, texture coordinates.
+struct MeshVertex {
+    glm::vec3 position{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    glm::vec4 colour{1.f};
+    glm::vec2 uv{0.f};
+};
+
+/// Triangles in CPU memory. Shared read-only between the objects that show it (through
+/// std::shared_ptr<const Mesh>); the GL renderer uploads each mesh once, by id.
+class Mesh {
+public:
+    Mesh();
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices; ///< three per triangle
+
+    /// Unique per mesh object, never reused in a run.
+    std::uint64_t id() const { return m_id; }
+    /// Adds a vertex and returns its index.
+    std::uint32_t add(const MeshVertex& v) {
+        vertices.push_back(v);
+        return static_cast<std::uint32_t>(vertices.size() - 1);
+    }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    /// Two triangles a-b-c, a-c-d.
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+    /// Smallest box holding every vertex (zero box when empty).
+    glm::vec3 boundsMin() const;
+    glm::vec3 boundsMax() const;
+
+private:
+    std::uint64_t m_id;
+};
+
+} // namespace velox

@@ -1,0 +1,76 @@
+#include "engine/services/application.h"
+
+#include "engine/core/engine.h"
+#include "engine/services/fixed_display.h"
+#include "engine/services/link_opener.h"
+
+#include <algorithm>
+
+namespace velox {
+
+std::vector<QualitySettings> defaultQualityLevels() {
+    return {
+        {"Low", false, false, 0, 250, 0.25f},
+        {"Medium", true, true, 0, 600, 0.6f},
+        {"High", true, true, 4, 1500, 1.f},
+    };
+}
+
+Application::Application(Engine& engine, DisplayControl* display)
+    : m_engine(engine), m_display(display), m_levels(defaultQualityLevels()) {
+    if (!m_display) {
+        m_ownedDisplay = std::make_unique<FixedDisplay>(engine);
+        m_display = m_ownedDisplay.get();
+    }
+    m_level = static_cast<int>(m_levels.size()) - 1;
+    m_applied = m_levels[static_cast<std::size_t>(m_level)];
+    m_launcher = [this](const std::vector<std::string>& argv) {
+        const int pid = spawnDetached(argv);
+        if (pid > 0) m_children.push_back(pid);
+        return pid > 0;
+    };
+}
+
+Application::~Application() { reapChildren(m_children); }
+
+void Application::quit(int exitCode) { m_engine.requestQuit(exitCode); }
+
+bool Application::openLink(const std::string& url) {
+    if (!isOpenableLink(url)) {
+        m_engine.log().warning("refused to open link '{}': only http:// and https:// links are opened", url);
+        return false;
+    }
+    if (!m_launcher({"xdg-open", url})) {
+        m_engine.log().warning("could not start xdg-open for link '{}'", url);
+        return false;
+    }
+    m_engine.log().info("opened link {}", url);
+    return true;
+}
+
+std::vector<Resolution> Application::resolutions() const { return m_display->resolutions(); }
+Resolution Application::currentResolution() const { return m_display->currentResolution(); }
+bool Application::isFullScreen() const { return m_display->isFullScreen(); }
+
+bool Application::setResolution(int width, int height, bool fullScreen) {
+    return m_display->setResolution(width, height, fullScreen);
+}
+
+std::vector<std::string> Application::qualityNames() const {
+    std::vector<std::string> names;
+    for (const auto& l : m_levels) names.push_back(l.name);
+    return names;
+}
+
+void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
+    m_level = std::clamp(level, 0, static_cast<int>(m_levels.size()) - 1);
+    const int samples = m_applied.msaaSamples;
+    m_applied = m_levels[static_cast<std::size_t>(m_level)];
+    if (!applyExpensiveChanges) m_applied.msaaSamples = samples;
+}
+
+void Application::endFrame() {
+    if (!m_children.empty()) reapChildren(m_children);
+}
+
+} // namespace velox

@@ -1,0 +1,114 @@
+// Whole-program screenshots under Xvfb: what `velox --screenshot` writes really shows
+// the scene. Skipped when xvfb-run is not installed.
+#include "engine/render/image_file.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velox {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbAt(const Image& image, int x, int y) {
+    const std::uint32_t p = image.pixel(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
+}
+bool near(Rgb a, Rgb b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): window screenshots are not tested";
+        dir = fs::temp_directory_path() / ("velox_shot_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    /// Runs velox under a fresh virtual display and reads the PNG it wrote.
+    Image shoot(std::vector<std::string> args) {
+        const std::string shot = (dir / "shot.png").string();
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY,
+                                         "--data-dir", (dir / "data").string(), "--screenshot", shot};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Image image;
+        EXPECT_TRUE(readImage(shot, image)) << "no PNG at " << shot << "\n" << run.output;
+        return image;
+    }
+    fs::path dir;
+};
+
+TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
+    const Image image = shoot({"--after", "1", "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 360);
+    const Rgb sky{0x7F, 0xB2, 0xE5};
+    const Rgb centre = rgbAt(image, 320, 180);
+    EXPECT_FALSE(near(centre, sky, 10)) << "the centre shows the sky, not the box";
+    EXPECT_GT(centre.r, centre.g + 60) << "the centre is not the red box";
+    EXPECT_GT(centre.r, centre.b + 60);
+    // Lit: the box's faces differ in brightness (sampled across its middle).
+    int darkest = 255, brightest = 0;
+    for (int x = 280; x <= 360; x += 4) {
+        const Rgb p = rgbAt(image, x, 190);
+        if (p.r > p.g + 60) {
+            darkest = std::min(darkest, p.r);
+            brightest = std::max(brightest, p.r);
+        }
+    }
+    EXPECT_GT(brightest - darkest, 20) << "the box looks flat: no lighting";
+    // The caption: near-white glyph pixels in the top left, where the sky is otherwise.
+    int white = 0;
+    for (int y = 10; y < 50; ++y)
+        for (int x = 10; x < 400; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            white += p.r > 220 && p.g > 220 && p.b > 220;
+        }
+    EXPECT_GT(white, 100) << "no text drawn";
+}
+
+TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build_list.json") << R"({"scenes": [{"name": "Split", "file": "scenes/split.json"}]})";
+    std::ofstream(content / "scenes/split.json") << R"({
+      "name": "Split",
+      "objects": [
+        { "name": "P1 Camera", "position": [0, 0, -5],
+          "components": [ { "type": "Camera", "rect": [0, 0, 0.5, 1], "backgroundColour": "#FF0000FF" } ] },
+        { "name": "P2 Camera", "position": [100, 0, -5],
+          "components": [ { "type": "Camera", "rect": [0.5, 0, 0.5, 1], "backgroundColour": "#0000FFFF" } ] },
+        { "name": "Marker",
+          "components": [ { "type": "MeshRenderer", "shape": "box", "size": [1, 1, 1], "colour": "#00FF00FF", "unlit": true } ] }
+      ] })";
+    const Image image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
+    EXPECT_TRUE(near(rgbAt(image, 160, 180), green)) << "the left camera's centre is not the mesh colour";
+    for (auto [x, y] : {std::pair{2, 2}, {316, 2}, {2, 357}, {316, 357}, {60, 180}})
+        EXPECT_TRUE(near(rgbAt(image, x, y), red)) << "left half at " << x << "," << y;
+    for (auto [x, y] : {std::pair{323, 2}, {637, 2}, {323, 357}, {637, 357}, {480, 180}})
+        EXPECT_TRUE(near(rgbAt(image, x, y), blue)) << "right half at " << x << "," << y;
+}
+
+TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
+    const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
+                                      {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("needs OpenGL 3.3"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace velox
