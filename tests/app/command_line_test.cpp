@@ -1,35 +1,19 @@
 #include "app/app_options.h"
+#include "e2e/run_process.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velox::test {
 namespace {
 
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-};
-
-/// Runs the real binary with a clean display-less environment and the given arguments.
-ProcessResult runVelox(const std::string& args, const std::string& env = "") {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + VELOX_TEST_BINARY + " " + args + " 2>&1";
-    ProcessResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+/// Runs the real binary with no display and the given arguments; `env` adds "NAME=value" entries.
+ProcessResult runVelox(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    args.insert(args.begin(), VELOX_TEST_BINARY);
+    return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY"}, env);
 }
 
 class CommandLine : public ::testing::Test {
@@ -45,30 +29,30 @@ protected:
 
 TEST_F(CommandLine, HelpAndVersionNeedNoDisplayAndTouchNoStore) {
     for (const char* arg : {"--help", "--version"}) {
-        const ProcessResult r = runVelox(std::string(arg) + " --data-dir " + dir.string());
-        EXPECT_EQ(r.status, 0) << arg << ": " << r.out;
+        const ProcessResult r = runVelox({arg, "--data-dir", dir.string()});
+        EXPECT_EQ(r.exitCode, 0) << arg << ": " << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir)) << arg << " must not create the data directory";
     }
-    EXPECT_NE(runVelox("--help").out.find("--data-dir"), std::string::npos);
-    EXPECT_EQ(runVelox("--version").out.rfind("velox ", 0), 0u);
+    EXPECT_NE(runVelox({"--help"}).output.find("--data-dir"), std::string::npos);
+    EXPECT_EQ(runVelox({"--version"}).output.rfind("velox ", 0), 0u);
 }
 
 TEST_F(CommandLine, NoDisplaySaysSoAndShowsTheHeadlessCommand) {
-    const ProcessResult r = runVelox("--data-dir " + dir.string());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("no display"), std::string::npos);
-    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    const ProcessResult r = runVelox({"--data-dir", dir.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("no display"), std::string::npos);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos);
 }
 
 TEST_F(CommandLine, DataDirectoryFromOptionOrEnvironment) {
-    ProcessResult r = runVelox("--headless --frames 2 --data-dir " + (dir / "opt").string());
-    EXPECT_EQ(r.status, 0) << r.out;
+    ProcessResult r = runVelox({"--headless", "--frames", "2", "--data-dir", (dir / "opt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "opt" / "velox.log"));
-    r = runVelox("--headless --frames 2", "VELOX_DATA_DIR=" + (dir / "env").string());
-    EXPECT_EQ(r.status, 0) << r.out;
+    r = runVelox({"--headless", "--frames", "2"}, {"VELOX_DATA_DIR=" + (dir / "env").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "env" / "velox.log"));
-    r = runVelox("--headless --frames 2", "VELOX_DATA_DIR= XDG_DATA_HOME=" + (dir / "xdg").string());
-    EXPECT_EQ(r.status, 0) << r.out;
+    r = runVelox({"--headless", "--frames", "2"}, {"VELOX_DATA_DIR=", "XDG_DATA_HOME=" + (dir / "xdg").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "velox" / "velox.log"));
 }
 
@@ -76,9 +60,11 @@ TEST_F(CommandLine, BrokenStartSceneExitsWithStatusOneAndTheMessage) {
     std::filesystem::create_directories(dir / "content" / "scenes");
     std::ofstream(dir / "content" / "build_list.json") << R"({"scenes": [{"name": "Start", "file": "scenes/start.json"}]})";
     std::ofstream(dir / "content" / "scenes" / "start.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
-    const ProcessResult r = runVelox("--headless --frames 1 --data-dir " + (dir / "data").string() + " --content-dir " + (dir / "content").string());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("scenes/start.json: /objects/0/components/0/type: unknown component type 'Nope'"), std::string::npos) << r.out;
+    const ProcessResult r = runVelox({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--content-dir",
+                                      (dir / "content").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("scenes/start.json: /objects/0/components/0/type: unknown component type 'Nope'"), std::string::npos)
+        << r.output;
 }
 
 struct OptionCase {
