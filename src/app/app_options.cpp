@@ -72,6 +72,7 @@ Options:
   --windowed           play in a window (the default)
   --resolution WxH     size of the window or full screen mode, e.g. 1280x720
   --fps                show frames per second and frame time (F3 toggles it)
+  --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
   --screenshot FILE    write a PNG of the whole window, then exit
   --after SECONDS      game time to wait before the screenshot (default 0)
   --data-dir DIR       where the preferences and the log live
@@ -97,7 +98,8 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         else if (a == "--windowed") out.fullScreen = false;
         else if (a == "--fps") out.showFps = true;
         else if (takeValue(args, i, "data-dir", out.dataDir, error) || takeValue(args, i, "content-dir", out.contentDir, error) ||
-                 takeValue(args, i, "scene", out.scene, error)) {
+                 takeValue(args, i, "scene", out.scene, error) ||
+                 takeValue(args, i, "script", out.script, error)) {
         } else if (takeValue(args, i, "screenshot", out.screenshot, error)) {
             if (error.empty() && out.screenshot.empty()) error = "--screenshot needs a file name";
         } else if (takeValue(args, i, "after", value, error)) {

@@ -1,14 +1,19 @@
 #include "app/velox_app.h"
 
 #include "app/app_options.h"
-#include "app/race_command.h"
-#include "common/register_game.h"
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
+#include "app/race_command.h"
+#include "common/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/content_library.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script_player.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
 #include "engine/prefs/preference_store.h"
 
 #include <cstdio>
@@ -78,9 +83,25 @@ int runVelox(const std::vector<std::string>& args) {
         return 1;
     }
     Platform platform;
-    if (std::string e = addPlatformServices(*engine, options, platform); !e.empty()) {
+    // Input comes right after the window in frame order, so it sees this frame's events.
+    auto addInput = [](Engine& e, Window* window) {
+        auto& input = e.setService(std::make_unique<Input>(e));
+        if (!window) return;
+        input.startSdl();
+        window->setEventSink([in = &input](const void* event) { in->handleSdlEvent(event); });
+    };
+    if (std::string e = addPlatformServices(*engine, options, platform, addInput); !e.empty()) {
         std::fprintf(stderr, "velox: %s\n", e.c_str());
         return 1;
+    }
+    if (platform.renderer)
+        platform.renderer->addOverlaySource([e = engine.get()](UiDrawList& list) { UiSystem::drawAll(*e, list); });
+    // A bad script is refused before anything of the game runs.
+    if (!options.script.empty()) {
+        if (std::string e; !playInputScript(*engine, options.script, e)) {
+            std::fprintf(stderr, "velox: %s\n", e.c_str());
+            return 2;
+        }
     }
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);

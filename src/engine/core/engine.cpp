@@ -57,9 +57,8 @@ void Engine::runFrame(double realSeconds) {
     m_clock.beginFrame(realSeconds);
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->beginFrame();
 
-    Scene* scenes[2] = {&m_scenes->persistent(), &m_scenes->active()};
     const auto frame = m_clock.frameCount();
-    for (Scene* s : scenes) s->runStarts(frame);
+    for (Scene* s : {&m_scenes->persistent(), &m_scenes->active()}) s->runStarts(frame);
 
     m_fixedAccumulator += m_clock.deltaTime();
     const double step = m_clock.fixedDeltaTime();

@@ -84,13 +84,8 @@ Object& Scene::cloneInto(const Object& original, Transform* parent, bool cloneSu
         }
     }
     for (auto& [src, dst] : pairs)
-        for (std::size_t i = 0, j = 0; i < src->m_components.size(); ++i) {
-            const Component* c = src->m_components[i].get();
-            auto it = map.components.find(c);
-            if (it == map.components.end()) continue;
-            types.copyFields(*c, *it->second, map);
-            (void)j;
-        }
+        for (const auto& c : src->m_components)
+            if (auto it = map.components.find(c.get()); it != map.components.end()) types.copyFields(*c, *it->second, map);
     for (auto& [src, dst] : pairs)
         for (auto& c : dst->m_components) c->onAttached();
     if (cloneSuffix) top->m_name += "(Clone)";

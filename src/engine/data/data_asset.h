@@ -11,7 +11,7 @@ class Describe;
 public:                                                                                        \
     static constexpr const char* kTypeName = #Type;                                            \
     const char* typeName() const override { return kTypeName; }                                \
-    static void describe(::velox::Describe& d);                                                \
+    [[maybe_unused]] static void describe(::velox::Describe& d);                                                \
                                                                                                \
 private:
 

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/content_library.h"
 #include "engine/data/type_registry.h"
+#include "engine/ui/rich_text.h"
 
 #include <fmt/format.h>
 
@@ -55,21 +56,6 @@ json JsonReader::parseFile() const {
 }
 
 namespace {
-
-glm::vec4 parseHexColour(const std::string& s, bool& ok) {
-    ok = false;
-    if (s.size() != 7 && s.size() != 9) return {};
-    if (s[0] != '#') return {};
-    unsigned values[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-        const std::string part = s.substr(1 + i * 2, 2);
-        char* end = nullptr;
-        values[i] = static_cast<unsigned>(std::strtoul(part.c_str(), &end, 16));
-        if (end != part.c_str() + 2) return {};
-    }
-    ok = true;
-    return glm::vec4(values[0], values[1], values[2], values[3]) / 255.f;
-}
 
 bool readNumbers(const json& v, float* out, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -133,9 +119,7 @@ void JsonReader::readValue(const json& v, const FieldType& t, void* field, const
     case FieldKind::Vec4: {
         auto& out = *static_cast<glm::vec4*>(field);
         if (v.is_string()) {
-            bool ok = false;
-            out = parseHexColour(v.get<std::string>(), ok);
-            if (!ok) fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            if (!parseColour(v.get<std::string>(), out)) fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         } else if (v.is_array() && v.size() == 3) {
             if (!readNumbers(v, &out[0], 3)) expected("a list of 3 or 4 numbers");
             out.w = 1;

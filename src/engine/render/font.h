@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <glm/glm.hpp>

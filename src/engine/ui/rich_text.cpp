@@ -1,6 +1,9 @@
 #include "engine/ui/rich_text.h"
 
+#include <cctype>
+
 namespace velox {
+
 namespace {
 
 int hexDigit(char c) {
@@ -10,51 +13,63 @@ int hexDigit(char c) {
     return -1;
 }
 
-/// Reads "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the front of `s`.
-bool openingTag(std::string_view s, glm::vec4& colour, std::size_t& length) {
-    constexpr std::string_view kStart = "<color=#";
-    if (!s.starts_with(kStart)) return false;
-    const auto close = s.find('>');
-    if (close == std::string_view::npos) return false;
-    const std::string_view hex = s.substr(kStart.size(), close - kStart.size());
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        const int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+} // namespace
+
+bool parseColour(std::string_view text, glm::vec4& out) {
+    struct Named { const char* name; glm::vec4 colour; };
+    static const Named names[] = {
+        {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const Named& n : names)
+        if (text == n.name) {
+            out = n.colour;
+            return true;
+        }
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        const int hi = hexDigit(text[1 + i * 2]), lo = hexDigit(text[2 + i * 2]);
         if (hi < 0 || lo < 0) return false;
-        c[i] = static_cast<float>(hi * 16 + lo) / 255.f;
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.f;
     }
-    colour = {c[0], c[1], c[2], c[3]};
-    length = close + 1;
+    out = {channels[0], channels[1], channels[2], channels[3]};
     return true;
 }
 
-} // namespace
-
 std::vector<TextRun> parseColourTags(std::string_view text, const glm::vec4& base) {
-    constexpr std::string_view kEnd = "</color>";
     std::vector<TextRun> runs;
     std::vector<glm::vec4> stack{base};
     std::string current;
     auto flush = [&] {
-        if (!current.empty()) runs.push_back(TextRun{std::move(current), stack.back()});
+        if (current.empty()) return;
+        if (!runs.empty() && runs.back().colour == stack.back()) runs.back().text += current;
+        else runs.push_back({current, stack.back()});
         current.clear();
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        glm::vec4 c;
-        std::size_t len = 0;
-        if (text[i] == '<' && openingTag(text.substr(i), c, len)) {
-            flush();
-            stack.push_back(c);
-            i += len;
-        } else if (text[i] == '<' && stack.size() > 1 && text.substr(i).starts_with(kEnd)) {
-            flush();
-            stack.pop_back();
-            i += kEnd.size();
-        } else {
-            current += text[i++];
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                const std::string_view tag = text.substr(i + 1, close - i - 1);
+                glm::vec4 c;
+                if (tag.size() > 6 && tag.substr(0, 6) == "color=" && parseColour(tag.substr(6), c)) {
+                    flush();
+                    stack.push_back(c);
+                    i = close + 1;
+                    continue;
+                }
+                if (tag == "/color" && stack.size() > 1) {
+                    flush();
+                    stack.pop_back();
+                    i = close + 1;
+                    continue;
+                }
+            }
         }
+        current += text[i++];
     }
     flush();
     return runs;
@@ -62,7 +77,7 @@ std::vector<TextRun> parseColourTags(std::string_view text, const glm::vec4& bas
 
 std::string stripColourTags(std::string_view text) {
     std::string out;
-    for (const TextRun& r : parseColourTags(text, glm::vec4(1.f))) out += r.text;
+    for (const TextRun& run : parseColourTags(text, glm::vec4(1.f))) out += run.text;
     return out;
 }
 

@@ -14,11 +14,14 @@ struct TextRun {
     glm::vec4 colour{1.f};
 };
 
-/// Splits text with `<color=#RRGGBBAA>…</color>` tags (also `#RRGGBB`; tags nest) into
-/// runs of one colour, starting from `base`. A tag that is not well formed is plain text;
-/// a `</color>` with nothing open is kept as text too.
+/// Splits text with colour tags into runs of one colour: `<color=#RRGGBBAA>…</color>`
+/// (also #RRGGBB and a few names: red, green, blue, white, black, yellow, orange, grey)
+/// nest; text outside any tag has `base`. A tag that is not understood stays as written,
+/// and so does a `</color>` with nothing open.
 std::vector<TextRun> parseColourTags(std::string_view text, const glm::vec4& base);
 /// The text without its colour tags (what is actually shown).
 std::string stripColourTags(std::string_view text);
+/// Reads "#RRGGBB" or "#RRGGBBAA" (or a colour name); false when it is neither.
+bool parseColour(std::string_view text, glm::vec4& out);
 
 } // namespace velox

@@ -61,7 +61,7 @@ public:
         journal->push_back("spawn-end");
     }
 };
-[[maybe_unused]] void Spawner::describe(Describe&) {}
+void Spawner::describe(Describe&) {}
 
 TEST(Lifecycle, InstantiatedDuringAFrameCreatesAtOnceAndStartsNextFrame) {
     Journal j; // outlives the world, which still reports to it while tearing down

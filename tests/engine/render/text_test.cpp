@@ -1,5 +1,5 @@
 #include "engine/render/font.h"
-#include "engine/render/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <gtest/gtest.h>
 

@@ -142,7 +142,7 @@ TEST(UiLayout, ColourTags) {
         {"a<color=#FF0000FF>b</color>c", {{"a", white}, {"b", red}, {"c", white}}},
         {"<color=#00FF0080>x<color=#0000FF>y</color>z</color>", {{"x", halfGreen}, {"y", blue}, {"z", halfGreen}}},
         {"<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", white}}},
-        {"<color=red>x", {{"<color=red>x", white}}},
+        {"<color=red>x", {{"x", red}}},
         {"x</color>", {{"x</color>", white}}},
         {"<color=#FF0000FF>open", {{"open", red}}},
     };

@@ -1,0 +1,99 @@
+#include "app/app_options.h"
+#include "e2e/run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace velox::test {
+namespace {
+
+/// Runs the real binary with no display and the given arguments; `env` adds "NAME=value" entries.
+ProcessResult runVelox(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    args.insert(args.begin(), VELOX_TEST_BINARY);
+    return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY"}, env);
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("velox-cli-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandLine, HelpAndVersionNeedNoDisplayAndTouchNoStore) {
+    for (const char* arg : {"--help", "--version"}) {
+        const ProcessResult r = runVelox({arg, "--data-dir", dir.string()});
+        EXPECT_EQ(r.exitCode, 0) << arg << ": " << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir)) << arg << " must not create the data directory";
+    }
+    EXPECT_NE(runVelox({"--help"}).output.find("--data-dir"), std::string::npos);
+    EXPECT_EQ(runVelox({"--version"}).output.rfind("velox ", 0), 0u);
+}
+
+TEST_F(CommandLine, NoDisplaySaysSoAndShowsTheHeadlessCommand) {
+    const ProcessResult r = runVelox({"--data-dir", dir.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("no display"), std::string::npos);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(CommandLine, DataDirectoryFromOptionOrEnvironment) {
+    ProcessResult r = runVelox({"--headless", "--frames", "2", "--data-dir", (dir / "opt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "opt" / "velox.log"));
+    r = runVelox({"--headless", "--frames", "2"}, {"VELOX_DATA_DIR=" + (dir / "env").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "env" / "velox.log"));
+    r = runVelox({"--headless", "--frames", "2"}, {"VELOX_DATA_DIR=", "XDG_DATA_HOME=" + (dir / "xdg").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "velox" / "velox.log"));
+}
+
+TEST_F(CommandLine, BrokenStartSceneExitsWithStatusOneAndTheMessage) {
+    std::filesystem::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "build_list.json") << R"({"scenes": [{"name": "Start", "file": "scenes/start.json"}]})";
+    std::ofstream(dir / "content" / "scenes" / "start.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    const ProcessResult r = runVelox({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--content-dir",
+                                      (dir / "content").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("scenes/start.json: /objects/0/components/0/type: unknown component type 'Nope'"), std::string::npos)
+        << r.output;
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    std::string error; // "" when the arguments are fine
+};
+
+TEST(AppOptions, ParsesLongOptionsAndRefusesBadOnes) {
+    const OptionCase cases[] = {
+        {{"--headless", "--frames", "10", "--seed=7"}, ""},
+        {{"--data-dir=/tmp/x"}, ""},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"fly"}, "unknown command 'fly'"},
+    };
+    for (const auto& c : cases) {
+        AppOptions o;
+        const std::string e = parseAppOptions(c.args, o);
+        if (c.error.empty()) EXPECT_EQ(e, "") << c.args[0];
+        else EXPECT_NE(e.find(c.error), std::string::npos) << c.args[0] << ": " << e;
+    }
+    AppOptions o;
+    ASSERT_EQ(parseAppOptions({"--headless", "--frames", "10", "--seed=7", "--data-dir=/tmp/x"}, o), "");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.seed.value_or(0), 7u);
+    EXPECT_EQ(resolveDataDir(o), "/tmp/x");
+}
+
+} // namespace
+} // namespace velox::test
