@@ -295,6 +295,8 @@ TEST_F(GameManagerTest, SecondRaceManagerDestroysItsOwnObject) {
         if (o->getComponent<Game_Manager>()) ++managers;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(Game_Manager::instance, f.manager);
+    // Only one grid: the manager on its way out builds no race of its own.
+    EXPECT_EQ(f.carsInScene().size(), 4u);
 }
 
 // ---- car list ----------------------------------------------------------------------
