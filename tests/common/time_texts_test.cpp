@@ -1,0 +1,19 @@
+#include "common/time_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LeaderboardTimeText, AlwaysShowsTwoDigitMinutes) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {83.25f, "01:23:250"}, {5.f, "00:05:000"}, {0.f, "00:00:000"}, {59.999f, "00:59:999"},
+        {60.f, "01:00:000"},   {754.5f, "12:34:500"}, {6000.f, "100:00:000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeaderboardTimeText(c.seconds), c.text) << c.seconds;
+}
+
+} // namespace
