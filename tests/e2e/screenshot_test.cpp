@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 struct Rgb {
     int r, g, b;
 };
-Rgb rgbAt(const Image& image, int x, int y) {
+Rgb rgbAt(const PixelImage& image, int x, int y) {
     const std::uint32_t p = image.pixel(x, y);
     return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
 }
@@ -36,14 +36,14 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
     /// Runs velox under a fresh virtual display and reads the PNG it wrote.
-    Image shoot(std::vector<std::string> args) {
+    PixelImage shoot(std::vector<std::string> args) {
         const std::string shot = (dir / "shot.png").string();
         std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY,
                                          "--data-dir", (dir / "data").string(), "--screenshot", shot};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        Image image;
+        PixelImage image;
         EXPECT_TRUE(readImage(shot, image)) << "no PNG at " << shot << "\n" << run.output;
         return image;
     }
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
-    const Image image = shoot({"--after", "1", "--resolution", "640x360"});
+    const PixelImage image = shoot({"--after", "1", "--resolution", "640x360"});
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 360);
     const Rgb sky{0x7F, 0xB2, 0xE5};
@@ -93,7 +93,7 @@ TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
         { "name": "Marker",
           "components": [ { "type": "MeshRenderer", "shape": "box", "size": [1, 1, 1], "colour": "#00FF00FF", "unlit": true } ] }
       ] })";
-    const Image image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    const PixelImage image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
     ASSERT_EQ(image.width, 640);
     const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
     EXPECT_TRUE(near(rgbAt(image, 160, 180), green)) << "the left camera's centre is not the mesh colour";

@@ -7,13 +7,13 @@
 
 namespace velox {
 
-std::uint32_t Image::pixel(int x, int y) const {
+std::uint32_t PixelImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-bool readImage(const std::string& path, Image& out) {
+bool readImage(const std::string& path, PixelImage& out) {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) return false;

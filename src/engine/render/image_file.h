@@ -7,7 +7,7 @@
 namespace velox {
 
 /// A picture in memory: 8-bit RGBA, rows top first.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -17,7 +17,7 @@ struct Image {
 };
 
 /// Reads a PNG (or any picture stb_image knows); false when it cannot.
-bool readImage(const std::string& path, Image& out);
+bool readImage(const std::string& path, PixelImage& out);
 /// Writes RGBA rows as a PNG; `bottomUp` when the first row is the bottom one (OpenGL).
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, bool bottomUp);
 

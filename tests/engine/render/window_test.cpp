@@ -56,7 +56,7 @@ TEST(WindowOnDisplay, Child) {
     renderer.requestScreenshot(shot);
     world.stepFrames(1);
     ASSERT_EQ(renderer.screenshotState(), Renderer::ScreenshotState::Written) << renderer.screenshotError();
-    Image image;
+    PixelImage image;
     ASSERT_TRUE(readImage(shot, image));
     EXPECT_EQ(image.width, 800);
     EXPECT_EQ(image.height, 500);
