@@ -85,5 +85,9 @@ private:
 };
 
 std::string jsonTypeName(const nlohmann::json& v);
+/// Reads a list of exactly `n` finite numbers.
+bool readNumbers(const nlohmann::json& v, float* out, std::size_t n);
+/// Keys starting with "//" are designers' comments.
+bool isJsonComment(const std::string& key);
 
 } // namespace velox
