@@ -16,6 +16,7 @@
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
 #include "vehicle/check_other_car_collision.h"
+#include "vehicle/init_mobile_inputs.h"
 #include "vehicle/inventory_car.h"
 #include "vehicle/inventory_global_prefs.h"
 #include "vehicle/triggers_ai.h"
@@ -39,6 +40,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
     types.addComponent<TriggersAI>();
+    types.addComponent<InitMobileInputs>();
     // Input
     types.addComponent<SetupDefaultInputs>();
     // Front end

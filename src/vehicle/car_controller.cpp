@@ -98,6 +98,16 @@ void CarController::describe(velox::Describe& d) {
     d.field("tmpVelocity", &CarController::tmpVelocity);
     d.field("camTarget", &CarController::camTarget);
     d.field("b_InitInputWhenGameStart", &CarController::b_InitInputWhenGameStart);
+
+    d.operation("Btn_AccelerationActivate", &CarController::Btn_AccelerationActivate);
+    d.operation("Btn_AccelerationDeactivate", &CarController::Btn_AccelerationDeactivate);
+    d.operation("Btn_BreakActivate", &CarController::Btn_BreakActivate);
+    d.operation("Btn_BreakDeactivate", &CarController::Btn_BreakDeactivate);
+    d.operation("Btn_LeftActivate", &CarController::Btn_LeftActivate);
+    d.operation("Btn_LeftDeactivate", &CarController::Btn_LeftDeactivate);
+    d.operation("Btn_RightActivate", &CarController::Btn_RightActivate);
+    d.operation("Btn_RightDeactivate", &CarController::Btn_RightDeactivate);
+    d.operation("Btn_Respawn", &CarController::Btn_Respawn);
 }
 
 void CarController::onCreate() {

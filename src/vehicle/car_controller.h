@@ -134,4 +134,17 @@ public:
     /// Finds the race manager and takes its countdown switch: a car created while the
     /// race uses a countdown waits for it.
     void onCreate() override;
+
+    // Touch-button and AI control flags. The buttons call these on press and release.
+    void Btn_AccelerationActivate();
+    void Btn_AccelerationDeactivate();
+    void Btn_BreakActivate();
+    void Btn_BreakDeactivate();
+    void Btn_LeftActivate();
+    void Btn_LeftDeactivate();
+    void Btn_RightActivate();
+    void Btn_RightDeactivate();
+    /// Queues a respawn for the next physics step, unless the race is over, the countdown
+    /// holds the car or a respawn already runs.
+    void Btn_Respawn();
 };
