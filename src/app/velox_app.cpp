@@ -84,8 +84,9 @@ int runVelox(const std::vector<std::string>& args) {
     }
     Platform platform;
     // Input comes right after the window in frame order, so it sees this frame's events.
-    auto addInput = [](Engine& e, Window* window) {
+    auto addInput = [touch = options.touch](Engine& e, Window* window) {
         auto& input = e.setService(std::make_unique<Input>(e));
+        if (touch) input.setTouchControls(true);
         if (!window) return;
         input.startSdl();
         window->setEventSink([in = &input](const void* event) { in->handleSdlEvent(event); });

@@ -4,7 +4,10 @@
 #include "frontend/ad_calls.h"
 #include "frontend/menu_manager.h"
 #include "input/default_inputs_values.h"
+#include "input/mobile_buttons.h"
+#include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
+#include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
@@ -43,6 +46,9 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<InitMobileInputs>();
     // Input
     types.addComponent<SetupDefaultInputs>();
+    types.addComponent<MobileButtons>();
+    types.addComponent<MobileInitAfterPause>();
+    types.addComponent<ShowWithTouchControls>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();

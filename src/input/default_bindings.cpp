@@ -35,10 +35,10 @@ std::string BuiltInDefaultBinding(int player, bool pad, int slot) {
 void WriteBuiltInDefaultBindings(velox::PreferenceStore& store) {
     for (int player = 1; player <= 2; ++player) {
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, true, slot),
                             BuiltInDefaultBinding(player, true, slot));
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, false, slot),
                             BuiltInDefaultBinding(player, false, slot));
     }
 }
@@ -49,10 +49,10 @@ void WriteDefaultBindingsFromAsset(velox::PreferenceStore& store, const DefaultI
         const _ListOfInputs empty;
         const _ListOfInputs& inputs = p < asset.ListOfInputs.size() ? asset.ListOfInputs[p] : empty;
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, true, slot),
                             slot == kOther ? std::string() : entry(inputs.Gamepad, slot));
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, false, slot),
                             slot == kOther || slot >= kFirstPadOnlySlot ? std::string() : entry(inputs.Desktop, slot));
     }
 }
