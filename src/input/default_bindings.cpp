@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr int kOther = 4;
-constexpr int kFirstPadOnlySlot = 6;
+constexpr int kOther = PrefKeys::SlotOther;
+constexpr int kFirstPadOnlySlot = PrefKeys::SlotValidate;
 
 // By action slot: Left, Right, Acceleration, Break, Other, Respawn, Validate, Back, Pause.
-constexpr const char* kPad[2][9] = {
+constexpr const char* kPad[2][PrefKeys::ActionCount] = {
     {"Joystick1Axis1", "Joystick1Axis1", "Joystick1Axis6", "Joystick1Axis5", "", "Joystick1Button19",
      "Joystick1Button16", "Joystick1Button17", "Joystick1Button9"},
     {"Joystick2Axis1", "Joystick2Axis1", "Joystick2Axis6", "Joystick2Axis5", "", "Joystick2Button19",
      "Joystick2Button16", "Joystick2Button17", "Joystick2Button9"},
 };
-constexpr const char* kDesktop[2][9] = {
+constexpr const char* kDesktop[2][PrefKeys::ActionCount] = {
     {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "", "H", "", "", ""},
     {"S", "F", "E", "D", "", "C", "", "", ""},
 };

@@ -40,10 +40,21 @@ inline constexpr const char* Unlocked = "Unlocked";
 /// Device words of the binding keys.
 inline constexpr const char* DeviceDesktop = "Desktop";
 inline constexpr const char* DevicePad = "Pad";
-/// Action words of the binding keys, by action slot.
-inline constexpr const char* ActionWords[9] = {"Left", "Right", "Acceleration", "Break", "Other",
-                                               "Respawn", "Validate", "Back", "Pause"};
+/// Action slots of a player's bindings for one device. Validate, Back and Pause are
+/// pad-only: their keyboard keys exist but the default writers leave them empty.
+inline constexpr int SlotLeft = 0;
+inline constexpr int SlotRight = 1;
+inline constexpr int SlotAcceleration = 2;
+inline constexpr int SlotBreak = 3;
+inline constexpr int SlotOther = 4;
+inline constexpr int SlotRespawn = 5;
+inline constexpr int SlotValidate = 6;
+inline constexpr int SlotBack = 7;
+inline constexpr int SlotPause = 8;
 inline constexpr int ActionCount = 9;
+/// Action words of the binding keys, by action slot.
+inline constexpr const char* ActionWords[ActionCount] = {"Left", "Right", "Acceleration", "Break", "Other",
+                                                         "Respawn", "Validate", "Back", "Pause"};
 
 /// int: index into the slot's car list, "Player_" + slot + "_CarLastSelection".
 inline std::string PlayerCarLastSelection(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }
@@ -65,6 +76,6 @@ inline std::string BindingBySlot(int player, bool pad, int slot) {
 inline constexpr int BindingKeyCount = 2 * 2 * ActionCount;
 /// Presence of this key ("PP_1_Desktop_Left") means the bindings were written once;
 /// while it exists no other binding key is examined or repaired.
-inline std::string BindingsMarker() { return Binding(1, DeviceDesktop, ActionWords[0]); }
+inline std::string BindingsMarker() { return Binding(1, DeviceDesktop, ActionWords[SlotLeft]); }
 
 } // namespace PrefKeys
