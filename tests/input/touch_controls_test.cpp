@@ -92,22 +92,52 @@ TEST(TouchControls, ShownWithTouchControlsWithOneButtonPerControl) {
     }
 }
 
-// A mouse press on the laid-out accelerate button reaches the car the group drives.
-TEST(TouchControls, MouseOnTheAccelerateButtonDrivesTheAttachedCar) {
+// Player 1's car attaches itself to the group when it loads its bindings; player 2's,
+// starting in the same race, does not take the buttons over. A mouse press on the
+// laid-out accelerate button then reaches player 1's car and no other.
+TEST(TouchControls, ButtonsDrivePlayerOnesCarInATwoPlayerRace) {
     TouchTrack t(true);
     ASSERT_EQ(t.loaded, "");
-    t.world.stepFrames(2);
+    t.world.stepFrames(3); // grid on the first frame, the cars start on the next
     CarController* p1 = Game_Manager::instance->list_Cars[0];
+    CarController* p2 = Game_Manager::instance->list_Cars[1];
     ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p2, nullptr);
     auto* grp = t.group()->getComponent<InitMobileInputs>();
-    grp->F_InitMobileButtons(&p1->object());
+    ASSERT_NE(grp, nullptr);
+    EXPECT_EQ(grp->carController, p1);
+
     const glm::vec2 at = t.group()->findChild("Btn_Acce")->getComponent<RectTransform>()->screenCenter();
     t.input->queueMouseButton(0, true, at);
     t.world.stepFrames(1);
     EXPECT_TRUE(p1->b_btn_Acce);
+    EXPECT_FALSE(p2->b_btn_Acce);
     t.input->queueMouseButton(0, false, at);
     t.world.stepFrames(1);
     EXPECT_FALSE(p1->b_btn_Acce);
+}
+
+// Two fingers, on accelerate and then on brake; lifting the brake finger leaves the car
+// coasting although the accelerate finger is still down.
+TEST(TouchControls, LiftingBrakeWhileAccelerateIsHeldCoasts) {
+    TouchTrack t(true);
+    ASSERT_EQ(t.loaded, "");
+    t.world.stepFrames(3);
+    Game_Manager::instance->RaceStart(); // no need to sit through the countdown
+    CarController* p1 = Game_Manager::instance->list_Cars[0];
+    ASSERT_NE(p1, nullptr);
+    auto centre = [&](const char* name) { return t.group()->findChild(name)->getComponent<RectTransform>()->screenCenter(); };
+    t.input->queuePointer({PointerEvent::Kind::Down, 1, centre("Btn_Acce")});
+    t.world.stepFrames(10);
+    EXPECT_TRUE(p1->b_CarAccelerate);
+    EXPECT_GT(p1->Input_Acceleration, 0.f);
+    t.input->queuePointer({PointerEvent::Kind::Down, 2, centre("Btn_Break")});
+    t.world.stepFrames(1);
+    t.input->queuePointer({PointerEvent::Kind::Up, 2, centre("Btn_Break")});
+    t.world.stepFrames(2);
+    EXPECT_FALSE(p1->b_btn_Acce);
+    EXPECT_FALSE(p1->b_btn_Break);
+    EXPECT_FALSE(p1->b_CarAccelerate);
 }
 
 } // namespace
