@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "input/mobile_buttons.h"
@@ -138,6 +139,18 @@ TEST(TouchControls, LiftingBrakeWhileAccelerateIsHeldCoasts) {
     EXPECT_FALSE(p1->b_btn_Acce);
     EXPECT_FALSE(p1->b_btn_Break);
     EXPECT_FALSE(p1->b_CarAccelerate);
+}
+
+// The pause menu's resume button brings the group back after the pause hid it.
+TEST(TouchControls, ResumeButtonShowsTheGroupAgain) {
+    TouchTrack t(true);
+    ASSERT_EQ(t.loaded, "");
+    t.world.stepFrames(2);
+    t.group()->setActive(false); // hidden while the pause menu shows
+    Object* resume = t.world.engine.activeScene().find("Canvas_MainMenu")->findChild("Page_Pause/Btn_Resume");
+    ASSERT_NE(resume, nullptr);
+    resume->getComponent<Button>()->invokeClick();
+    EXPECT_TRUE(t.group()->activeSelf());
 }
 
 } // namespace
