@@ -72,6 +72,8 @@ Options:
   --windowed           play in a window (the default)
   --resolution WxH     size of the window or full screen mode, e.g. 1280x720
   --fps                show frames per second and frame time (F3 toggles it)
+  --touch              show the on-screen touch buttons in races (also shown on
+                       touch screens; the mouse presses them like a finger)
   --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
   --screenshot FILE    write a PNG of the whole window, then exit
   --after SECONDS      game time to wait before the screenshot (default 0)
@@ -97,6 +99,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         else if (a == "--fullscreen") out.fullScreen = true;
         else if (a == "--windowed") out.fullScreen = false;
         else if (a == "--fps") out.showFps = true;
+        else if (a == "--touch") out.touch = true;
         else if (takeValue(args, i, "data-dir", out.dataDir, error) || takeValue(args, i, "content-dir", out.contentDir, error) ||
                  takeValue(args, i, "scene", out.scene, error) ||
                  takeValue(args, i, "script", out.script, error)) {

@@ -22,6 +22,7 @@ struct AppOptions {
     bool fullScreen = false;      // --fullscreen / --windowed (the last one wins)
     int width = 0, height = 0;    // --resolution WxH (0: the default size)
     bool showFps = false;         // --fps
+    bool touch = false;           // --touch: show the on-screen touch buttons without a touch screen
     std::string screenshot;       // --screenshot FILE: write a PNG of the window, then exit
     double screenshotAfter = 0;   // --after SECONDS of game time before the screenshot
     std::string command;    // "" (play) or a sub-command such as "race"

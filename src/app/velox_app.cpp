@@ -3,6 +3,7 @@
 #include "app/app_options.h"
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
+#include "app/handling_bench.h"
 #include "app/race_command.h"
 #include "common/register_game.h"
 #include "engine/core/engine.h"
@@ -70,6 +71,7 @@ int runVelox(const std::vector<std::string>& args) {
         std::printf("velox %s\n", VELOX_VERSION);
         return 0;
     }
+    if (options.command == "bench") return runBenchCommand(options);
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
@@ -84,8 +86,9 @@ int runVelox(const std::vector<std::string>& args) {
     }
     Platform platform;
     // Input comes right after the window in frame order, so it sees this frame's events.
-    auto addInput = [](Engine& e, Window* window) {
+    auto addInput = [touch = options.touch](Engine& e, Window* window) {
         auto& input = e.setService(std::make_unique<Input>(e));
+        if (touch) input.setTouchControls(true);
         if (!window) return;
         input.startSdl();
         window->setEventSink([in = &input](const void* event) { in->handleSdlEvent(event); });

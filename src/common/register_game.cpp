@@ -4,7 +4,10 @@
 #include "frontend/ad_calls.h"
 #include "frontend/menu_manager.h"
 #include "input/default_inputs_values.h"
+#include "input/mobile_buttons.h"
+#include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
+#include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
@@ -16,6 +19,7 @@
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
 #include "vehicle/check_other_car_collision.h"
+#include "vehicle/init_mobile_inputs.h"
 #include "vehicle/inventory_car.h"
 #include "vehicle/inventory_global_prefs.h"
 #include "vehicle/triggers_ai.h"
@@ -39,8 +43,12 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
     types.addComponent<TriggersAI>();
+    types.addComponent<InitMobileInputs>();
     // Input
     types.addComponent<SetupDefaultInputs>();
+    types.addComponent<MobileButtons>();
+    types.addComponent<MobileInitAfterPause>();
+    types.addComponent<ShowWithTouchControls>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();

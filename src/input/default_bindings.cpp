@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr int kOther = 4;
-constexpr int kFirstPadOnlySlot = 6;
+constexpr int kOther = PrefKeys::SlotOther;
+constexpr int kFirstPadOnlySlot = PrefKeys::SlotValidate;
 
 // By action slot: Left, Right, Acceleration, Break, Other, Respawn, Validate, Back, Pause.
-constexpr const char* kPad[2][9] = {
+constexpr const char* kPad[2][PrefKeys::ActionCount] = {
     {"Joystick1Axis1", "Joystick1Axis1", "Joystick1Axis6", "Joystick1Axis5", "", "Joystick1Button19",
      "Joystick1Button16", "Joystick1Button17", "Joystick1Button9"},
     {"Joystick2Axis1", "Joystick2Axis1", "Joystick2Axis6", "Joystick2Axis5", "", "Joystick2Button19",
      "Joystick2Button16", "Joystick2Button17", "Joystick2Button9"},
 };
-constexpr const char* kDesktop[2][9] = {
+constexpr const char* kDesktop[2][PrefKeys::ActionCount] = {
     {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "", "H", "", "", ""},
     {"S", "F", "E", "D", "", "C", "", "", ""},
 };
@@ -35,10 +35,10 @@ std::string BuiltInDefaultBinding(int player, bool pad, int slot) {
 void WriteBuiltInDefaultBindings(velox::PreferenceStore& store) {
     for (int player = 1; player <= 2; ++player) {
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, true, slot),
                             BuiltInDefaultBinding(player, true, slot));
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, false, slot),
                             BuiltInDefaultBinding(player, false, slot));
     }
 }
@@ -49,10 +49,10 @@ void WriteDefaultBindingsFromAsset(velox::PreferenceStore& store, const DefaultI
         const _ListOfInputs empty;
         const _ListOfInputs& inputs = p < asset.ListOfInputs.size() ? asset.ListOfInputs[p] : empty;
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, true, slot),
                             slot == kOther ? std::string() : entry(inputs.Gamepad, slot));
         for (int slot = 0; slot < PrefKeys::ActionCount; ++slot)
-            store.setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]),
+            store.setString(PrefKeys::BindingBySlot(player, false, slot),
                             slot == kOther || slot >= kFirstPadOnlySlot ? std::string() : entry(inputs.Desktop, slot));
     }
 }

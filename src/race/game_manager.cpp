@@ -178,7 +178,7 @@ velox::Routine Game_Manager::I_InitGame() {
     log.info("HowManyPlayers : {}", prefs.getInt(PrefKeys::HowManyPlayers));
     log.info("Difficulty : {}", prefs.getInt(PrefKeys::DifficultyChoise));
     for (int slot = 0; slot < 4; ++slot)
-        log.info("Player_{}_CarLastSelection : {}", slot, prefs.getInt(PrefKeys::PlayerCarLastSelection(slot)));
+        log.info("{} : {}", PrefKeys::PlayerCarLastSelection(slot), prefs.getInt(PrefKeys::PlayerCarLastSelection(slot)));
 
     // The designer's cars make way for the grid; deactivated first so that the searches
     // below, in this same frame, no longer see them.

@@ -1,5 +1,7 @@
 #include "vehicle/car_controller.h"
 
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/describe.h"
@@ -98,11 +100,125 @@ void CarController::describe(velox::Describe& d) {
     d.field("tmpVelocity", &CarController::tmpVelocity);
     d.field("camTarget", &CarController::camTarget);
     d.field("b_InitInputWhenGameStart", &CarController::b_InitInputWhenGameStart);
+    d.field("offsetWheelFront", &CarController::offsetWheelFront);
+    d.field("offsetWheelRear", &CarController::offsetWheelRear);
+    d.field("Wheel_X_Rotate", &CarController::Wheel_X_Rotate);
+    d.field("Wheel_X_RefLocalPosition", &CarController::Wheel_X_RefLocalPosition);
+    d.field("Wheel_Z_Rotate", &CarController::Wheel_Z_Rotate);
+    d.field("MaxAudioPitch", &CarController::MaxAudioPitch);
+    d.field("impactVolumeMax", &CarController::impactVolumeMax);
+    d.field("Once", &CarController::Once);
+    d.field("tmpFakeBodyRotation", &CarController::tmpFakeBodyRotation);
+    d.field("BodyRotationValue", &CarController::BodyRotationValue);
+
+    d.operation("Btn_AccelerationActivate", &CarController::Btn_AccelerationActivate);
+    d.operation("Btn_AccelerationDeactivate", &CarController::Btn_AccelerationDeactivate);
+    d.operation("Btn_BreakActivate", &CarController::Btn_BreakActivate);
+    d.operation("Btn_BreakDeactivate", &CarController::Btn_BreakDeactivate);
+    d.operation("Btn_LeftActivate", &CarController::Btn_LeftActivate);
+    d.operation("Btn_LeftDeactivate", &CarController::Btn_LeftDeactivate);
+    d.operation("Btn_RightActivate", &CarController::Btn_RightActivate);
+    d.operation("Btn_RightDeactivate", &CarController::Btn_RightDeactivate);
+    d.operation("Btn_Respawn", &CarController::Btn_Respawn);
+    d.operation("Pause", &CarController::Pause);
+    d.operation("RespawnTheCar", &CarController::RespawnTheCar);
+    d.operation("UpdateCarInputs", &CarController::UpdateCarInputs);
+}
+
+std::string CarController::missingPart() const {
+    if (!object().getComponent<velox::Rigidbody>()) return "Rigidbody";
+    if (curveAcceleration.empty()) return "curveAcceleration";
+    if (curve_01.empty()) return "curve_01";
+    if (!t_ApplyForce) return "t_ApplyForce";
+    if (RayCastWheels.empty()) return "RayCastWheels";
+    if (RayCastWheels.size() > 4) return "RayCastWheels (at most four)";
+    for (const velox::Object* w : RayCastWheels)
+        if (!w) return "RayCastWheels entry";
+    if (!audio_) return "audio_";
+    if (!obj_CarImpact_Sound) return "obj_CarImpact_Sound";
+    if (!Grp_BodyPlusBlobShadow) return "Grp_BodyPlusBlobShadow";
+    if (Wheel_X_Rotate.size() < RayCastWheels.size()) return "Wheel_X_Rotate (one per wheel ray)";
+    for (const velox::Object* w : Wheel_X_Rotate)
+        if (!w) return "Wheel_X_Rotate entry";
+    if (Wheel_Z_Rotate.size() != 4) return "Wheel_Z_Rotate (four wheels)";
+    for (const velox::Object* w : Wheel_Z_Rotate)
+        if (!w) return "Wheel_Z_Rotate entry";
+    return {};
 }
 
 void CarController::onCreate() {
+    // A designer's incomplete car must not bring the race down: it is reported and
+    // left standing where it was placed.
+    const std::string missing = missingPart();
+    m_drivable = missing.empty();
+    if (!m_drivable) {
+        std::string name = object().name();
+        if (const auto p = name.find("(Clone)"); p != std::string::npos) name.erase(p);
+        engine()->log().error("car template {}: missing required part {}; the car will not drive", name, missing);
+    }
+
+    Wheel_X_RefLocalPosition.clear();
+    for (const velox::Object* pivot : Wheel_X_Rotate)
+        Wheel_X_RefLocalPosition.push_back(pivot ? pivot->transform().localPosition().y : 0.f);
+
     // Outside a track scene (the car selection screen) there is no race manager and the
     // car keeps its own values.
     if (velox::Object* o = find("Game_Manager")) gameManager = o->getComponent<Game_Manager>();
     if (gameManager) b_CountdownActivate = gameManager->b_UseCountdown;
+}
+
+void CarController::onStart() {
+    if (b_InitInputWhenGameStart) UpdateCarInputs();
+    rb = object().getComponent<velox::Rigidbody>();
+    carAI = object().getComponent<CarAI>();
+    if (carAI && carAI->enabled()) b_AutoAcceleration = true;
+    InitCarAudioSource();
+}
+
+void CarController::Pause() {
+    if (!b_Pause) {
+        if (rb) {
+            tmpVelocity = rb->velocity();
+            rb->setKinematic(true);
+        }
+        for (velox::AudioSource* s : {audio_, objSkid_Sound, obj_CarImpact_Sound})
+            if (s) s->pause();
+        b_Pause = true;
+    } else {
+        b_Pause = false;
+        for (velox::AudioSource* s : {audio_, objSkid_Sound, obj_CarImpact_Sound})
+            if (s) s->resume();
+        // A car in the middle of a respawn stays frozen: the sequence thaws it.
+        if (rb && !b_CarIsRespawning) {
+            rb->setKinematic(false);
+            rb->setVelocity(tmpVelocity);
+        }
+    }
+}
+
+float CarController::AngleDir(const glm::vec3& forward, const glm::vec3& targetDir, const glm::vec3& up) {
+    const float dir = glm::dot(glm::cross(forward, targetDir), up);
+    if (dir > 0.f) return 1.f;
+    if (dir < 0.f) return -1.f;
+    return 0.f;
+}
+
+float CarController::_localVelovity() const { return rb ? rb->localVelocity().z : 0.f; }
+
+void CarController::RespawnTheCar() {
+    if (b_CarIsRespawning) return;
+    b_CarIsRespawning = true;
+    stopRoutine("RepawnInitialization");
+    startRoutine("RepawnInitialization", RepawnInitialization());
+}
+
+velox::Routine CarController::I_AllowRandomCarValue() {
+    b_allowRandomCarValue = false;
+    // New random computer values are drawn here once the AI driver offers them.
+    t = 0;
+    while (t < 1) {
+        if (!b_Pause) t = std::min(1.f, t + clock().deltaTime() / 1.f);
+        co_await velox::nextFrame();
+    }
+    b_allowRandomCarValue = true;
 }

@@ -13,6 +13,10 @@ class Object;
 class Rigidbody;
 class AudioSource;
 class BoxCollider;
+class Collider;
+class Input;
+struct Collision;
+struct RaycastHit;
 } // namespace velox
 
 class CarAI;
@@ -131,7 +135,93 @@ public:
     /// Load the player bindings on the first frame.
     bool b_InitInputWhenGameStart = true;
 
+    // ---- presentation: wheels, body roll and sounds --------------------------------
+    /// Heights added to the displayed wheel positions (the wheel radius, metres).
+    float offsetWheelFront = 1;
+    float offsetWheelRear = 1;
+    /// The visible wheels' pivots, one per wheel ray and in the same order.
+    std::vector<velox::Object*> Wheel_X_Rotate;
+    /// Rest local height of each pivot, recorded when the car is created.
+    std::vector<float> Wheel_X_RefLocalPosition;
+    /// The visible wheels, spun about their own x axis.
+    std::vector<velox::Object*> Wheel_Z_Rotate;
+    /// Engine pitch added to 0.5 at top speed.
+    float MaxAudioPitch = 0.9f;
+    float impactVolumeMax = 0.3f;
+    /// The skid sound is currently unmuted.
+    bool Once = false;
+    /// Current body roll, degrees.
+    float tmpFakeBodyRotation = 0;
+    /// Body roll in turns, degrees.
+    float BodyRotationValue = 5;
+
     /// Finds the race manager and takes its countdown switch: a car created while the
     /// race uses a countdown waits for it.
     void onCreate() override;
+    /// Loads the bindings, finds the body, the sounds and the AI driver.
+    void onStart() override;
+    /// The driving model, one fixed step.
+    void onPhysicsStep() override;
+    /// Impact sound.
+    void onCollision(const velox::Collision& collision) override;
+
+    /// Freezes or unfreezes the car (pause screen): velocity saved and restored, sounds
+    /// paused and resumed.
+    void Pause();
+    /// 1 when `targetDir` lies to the right of `forward` about `up`, -1 to the left, 0
+    /// straight ahead or behind.
+    static float AngleDir(const glm::vec3& forward, const glm::vec3& targetDir, const glm::vec3& up);
+    /// Forward speed in the car's own axes, m/s.
+    float _localVelovity() const;
+    /// Starts the respawn sequence unless one runs.
+    void RespawnTheCar();
+
+    /// Loads player `playerNumber`'s stored bindings into the key and pad fields.
+    void UpdateCarInputs();
+    /// The key code of a stored key name; 0 (never held) when nothing matches.
+    int FindTheKeyCodeUpdate(const std::string& playerLoad) const;
+    /// Engine sound unmuted in a race scene; spatial blends for player or computer car.
+    void InitCarAudioSource();
+
+    /// False when the template lacks a part the car cannot drive without; such a car is
+    /// left inert (reported once when it is created).
+    bool isDrivable() const { return m_drivable; }
+
+    // Touch-button and AI control flags. The buttons call these on press and release.
+    void Btn_AccelerationActivate();
+    void Btn_AccelerationDeactivate();
+    void Btn_BreakActivate();
+    void Btn_BreakDeactivate();
+    void Btn_LeftActivate();
+    void Btn_LeftDeactivate();
+    void Btn_RightActivate();
+    void Btn_RightDeactivate();
+    /// Queues a respawn for the next physics step, unless the race is over, the countdown
+    /// holds the car or a respawn already runs.
+    void Btn_Respawn();
+
+private:
+    // Steps of the physics step, in order.
+    void inputStage(float dt);
+    void inputThrottle(const velox::Input* in, float dt);
+    void inputSteering(const velox::Input* in, float dt);
+    void bodyRoll(float dt);
+    void wheelInTheAir(int i, float dt);
+    void wheelOnTheGround(int i, const velox::RaycastHit& hit, float dt);
+    float slopeUnderBody();
+    void directionBlend(float slope, float dt);
+    bool isDriven(const velox::Input* in) const;
+    void airborneSound(float dt);
+    void skidSound(const glm::vec3& lv);
+    void displayedSteering(float dt);
+    void enginePitch(float dt);
+    void wheelSpin(const glm::vec3& lv, float dt);
+    void stuckDetection(float dt);
+    float topSpeed() const;
+
+    velox::Routine I_AllowRandomCarValue();
+    velox::Routine RepawnInitialization();
+    /// Names the first missing required part, or returns "" when the car is complete.
+    std::string missingPart() const;
+    bool m_drivable = true;
 };

@@ -49,9 +49,13 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
     for (const char* name : {"Game_Manager", "StartLine_lapCounter", "Track_Path", "Start_Position_01", "Start_Position_02",
                              "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
                              "P1_Target/P1_Target_Part2", "P2_Target/P2_Target_Part2", "P3_Target/P3_Target_Part2",
-                             "P4_Target/P4_Target_Part2", "LeaderboardSystem", "EventSystem", "Canvas_MobileButtons",
+                             "P4_Target/P4_Target_Part2", "LeaderboardSystem", "EventSystem",
                              "Check_GamepadInputs", "PauseManager", "Canvas_MainMenu"})
         EXPECT_NE(scene.find(name), nullptr) << name;
+    // The touch buttons are there, hidden on a machine without a touch screen.
+    bool touchGroup = false;
+    for (const Object* root : scene.roots()) touchGroup |= root->name() == "Canvas_MobileButtons" && !root->activeSelf();
+    EXPECT_TRUE(touchGroup);
     // The pause page is hidden at start; the pause step finds its sound button once it opens.
     EXPECT_NE(scene.find("Canvas_MainMenu")->findChild("Page_Pause/btn_Sound"), nullptr);
     for (const char* name : {"P1_Target_Part2", "P4_Target_Part2"}) EXPECT_NE(t.world.engine.find(name), nullptr) << name;

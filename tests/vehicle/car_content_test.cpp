@@ -102,9 +102,17 @@ TEST(CarTemplates, EveryCarIsComplete) {
         EXPECT_GT(cc->RayCastWheels[0]->transform().localPosition().x, 0.f);
         EXPECT_GT(cc->RayCastWheels[0]->transform().localPosition().z, 0.f);
         EXPECT_LT(cc->RayCastWheels[2]->transform().localPosition().z, 0.f);
-        for (const char* wheel : {"Wheels/Pivot_FR/Wheel_FR", "Wheels/Pivot_FL/Wheel_FL", "Wheels/Pivot_RR/Wheel_RR",
-                                  "Wheels/Pivot_RL/Wheel_RL"})
-            EXPECT_NE(car->findChild(wheel), nullptr) << wheel;
+        // The visible wheels: a pivot per wheel ray in the same order (moved by the
+        // suspension, the front two turned by the steering) and the spinning wheel in it.
+        ASSERT_EQ(cc->Wheel_X_Rotate.size(), 4u);
+        ASSERT_EQ(cc->Wheel_Z_Rotate.size(), 4u);
+        const char* corners[4] = {"FR", "FL", "RR", "RL"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string corner = corners[i];
+            EXPECT_EQ(cc->Wheel_X_Rotate[i], car->findChild("Wheels/Mount_" + corner + "/Pivot_" + corner)) << corner;
+            EXPECT_EQ(cc->Wheel_Z_Rotate[i], car->findChild("Wheels/Mount_" + corner + "/Pivot_" + corner + "/Wheel_" + corner))
+                << corner;
+        }
         EXPECT_EQ(cc->Grp_BodyPlusBlobShadow, car->findChild("Grp_BodyPlusBlobShadow"));
         ASSERT_NE(cc->Capsule_Front, nullptr);
         EXPECT_NE(cc->Capsule_Front->getComponent<CapsuleCollider>(), nullptr);

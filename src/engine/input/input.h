@@ -93,6 +93,12 @@ public:
     float padAxis(int pad, int axis) const;
     bool padButton(int pad, int button) const;
 
+    /// Whether the game should offer on-screen touch controls: the platform reported a
+    /// touch screen, or the player asked for them on the command line. Off by default.
+    /// Mouse presses reach those controls like fingers either way.
+    bool touchControls() const { return m_touchControls; }
+    void setTouchControls(bool wanted) { m_touchControls = wanted; }
+
     /// Where the mouse pointer is (window pixels).
     glm::vec2 mousePosition() const { return m_mousePosition; }
     /// Pointer events of this frame, in order.
@@ -151,6 +157,7 @@ private:
     std::vector<PointerEvent> m_pointerEvents;
     glm::vec2 m_mousePosition{0.f};
     bool m_cleared = false;
+    bool m_touchControls = false;
     int m_lastVirtualPad = 0;
     std::unique_ptr<SdlInputBackend> m_sdl;
 };

@@ -95,6 +95,9 @@ bool SdlInputBackend::start() {
     }
     SDL_GameControllerEventState(SDL_ENABLE);
     SDL_JoystickEventState(SDL_ENABLE);
+    // A touch screen (not a touch pad, which moves the mouse) asks for touch controls.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) m_input.setTouchControls(true);
     m_started = true;
     return true;
 }

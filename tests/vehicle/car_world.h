@@ -1,0 +1,85 @@
+#pragma once
+
+// A car from the game's content on a flat ground in a fresh engine with scripted input
+// and a preference store: the fixture of the driving tests. Physics is the real engine.
+
+#include "support/test_world.h"
+
+#include "common/register_game.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/data/content_library.h"
+#include "engine/input/input.h"
+#include "engine/input/key_codes.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/preference_store.h"
+#include "race/pref_keys.h"
+#include "vehicle/car_ai.h"
+#include "vehicle/car_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velox::test {
+
+struct CarWorld {
+    static constexpr const char* kCar = "templates/cars/velox_comet.json";
+
+    CarWorld() {
+        registerGameTypes(world.engine.types());
+        prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
+        input = &world.engine.setService(std::make_unique<Input>(world.engine));
+        world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
+        for (int tile = -1; tile <= 1; ++tile) {
+            Object& ground = world.create("Ground");
+            ground.transform().setPosition({0, -0.5f, tile * 200.f});
+            ground.addComponent<BoxCollider>().setSize({200, 1, 200});
+        }
+    }
+
+    /// Player 1's default keyboard and pad bindings, as the race manager writes them.
+    void storeDefaultBindings(int player = 1) {
+        const char* keys[] = {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "", "H"};
+        const std::string pad = "Joystick" + std::to_string(player);
+        const std::string pads[] = {pad + "Axis1", pad + "Axis1", pad + "Axis6", pad + "Axis5", "", pad + "Button19"};
+        for (int slot = 0; slot < 6; ++slot) {
+            prefs->setString(PrefKeys::Binding(player, PrefKeys::DeviceDesktop, PrefKeys::ActionWords[slot]), keys[slot]);
+            prefs->setString(PrefKeys::Binding(player, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]), pads[slot]);
+        }
+    }
+
+    /// A car standing on the ground, after its first frame. A computer car keeps its AI
+    /// driver only through the first frame (that is what marks it computer-driven), so
+    /// the tests alone press its flags.
+    CarController& spawn(int playerNumber = 1, bool computer = false, const std::string& file = kCar,
+                         const glm::vec3& at = glm::vec3(0)) {
+        std::string error;
+        const Object* tmpl = world.engine.scenes().content().loadTemplate(file, error);
+        EXPECT_NE(tmpl, nullptr) << error;
+        Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
+        auto& car = *copy.getComponent<CarController>();
+        car.playerNumber = playerNumber;
+        CarAI* ai = copy.getComponent<CarAI>();
+        ai->setEnabled(computer);
+        world.stepFrames(1);
+        ai->setEnabled(false);
+        return car;
+    }
+
+    void key(KeyCode code, bool down) { input->queueKey(code, down); }
+    int connectPad() {
+        const int id = input->newVirtualPadId();
+        input->queuePadConnected(id, "Test pad");
+        return id;
+    }
+    void step(int n = 1) { world.stepFrames(n); }
+    void runFor(double seconds) { world.runFor(seconds); }
+
+    TestWorld world;
+    PreferenceStore* prefs = nullptr;
+    Input* input = nullptr;
+};
+
+} // namespace velox::test
