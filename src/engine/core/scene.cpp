@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/data/type_registry.h"
 
 #include <algorithm>
@@ -160,11 +161,23 @@ void Scene::removeSubtree(Object& root) {
             }
         }
     }
+    DeadSet dead;
+    for (Object* o : subtree) {
+        dead.objects.insert(o);
+        for (auto& c : o->m_components) dead.components.insert(c.get());
+    }
+    m_engine->scenes().forgetReferencesTo(dead);
     root.m_transform.detachFromParent();
     std::erase(m_roots, &root);
-    std::erase_if(m_objects, [&](const std::unique_ptr<Object>& p) {
-        return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
-    });
+    std::erase_if(m_objects, [&](const std::unique_ptr<Object>& p) { return dead.objects.count(p.get()) > 0; });
+}
+
+void Scene::forgetReferencesTo(const DeadSet& dead) {
+    const TypeRegistry& types = m_engine->types();
+    for (const auto& o : m_objects) {
+        if (dead.objects.count(o.get())) continue;
+        for (const auto& c : o->m_components) types.clearReferences(*c, dead);
+    }
 }
 
 void Scene::collectSubtree(Object& root, std::vector<Object*>& out) const {

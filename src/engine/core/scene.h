@@ -19,6 +19,7 @@ namespace velox {
 class Behaviour;
 class Engine;
 class Gui;
+struct DeadSet;
 
 /// A set of objects that load, run and go away together. A running scene gets frame
 /// calls; a dormant one (a template library entry, or a scene still loading) holds its
@@ -101,6 +102,8 @@ public:
     std::size_t flushDestroyed();
     /// Takes a root object (and its descendants) out of this scene into `target`.
     void moveObjectTo(Object& root, Scene& target);
+    /// Clears the references that this scene's objects hold to anything in `dead`.
+    void forgetReferencesTo(const DeadSet& dead);
     /// Number of behaviours that get frame calls (benchmarks, tests).
     std::size_t behaviourCount() const { return m_behaviours.size(); }
 

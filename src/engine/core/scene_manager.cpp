@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/object.h"
 #include "engine/data/content_library.h"
+#include "engine/data/type_registry.h"
 #include "engine/data/scene_builder.h"
 
 #include <nlohmann/json.hpp>
@@ -54,7 +56,15 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 
 void SceneManager::activateScene(std::unique_ptr<Scene> scene) {
     // The old scene goes whole before the new one's creation steps, so nothing of it
-    // is found by them.
+    // is found by them; what the kept objects held of it reads as gone.
+    if (m_active && m_persistent) {
+        DeadSet dead;
+        for (const auto& o : m_active->objects()) {
+            dead.objects.insert(o.get());
+            for (const auto& c : o->components()) dead.components.insert(c.get());
+        }
+        m_persistent->forgetReferencesTo(dead);
+    }
     m_active.reset();
     m_active = std::move(scene);
     m_active->activate();
@@ -143,6 +153,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(int buildIndex)
 void SceneManager::flushDestroyed() {
     m_active->flushDestroyed();
     m_persistent->flushDestroyed();
+}
+
+void SceneManager::forgetReferencesTo(const DeadSet& dead) {
+    if (m_active) m_active->forgetReferencesTo(dead);
+    if (m_persistent) m_persistent->forgetReferencesTo(dead);
 }
 
 void SceneManager::endOfFrame() {

@@ -11,6 +11,7 @@ class Engine;
 class Scene;
 class SceneBuilder;
 class ContentLibrary;
+struct DeadSet;
 
 /// One entry of the build list: the scene's name and its file under the content folder.
 struct BuildEntry {
@@ -87,6 +88,9 @@ public:
     void endOfFrame();
     /// Objects destroyed at the end of frame in every loaded scene.
     void flushDestroyed();
+    /// Clears references to objects and components that are going away, in every
+    /// loaded scene.
+    void forgetReferencesTo(const DeadSet& dead);
 
 private:
     std::shared_ptr<SceneLoadOperation> startLoad(int buildIndex, std::string_view name);

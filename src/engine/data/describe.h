@@ -53,6 +53,7 @@ struct FieldType {
     // ComponentRef: the referenced class.
     std::string refType;
     bool (*setComponent)(void* field, Component* c) = nullptr; // false: not of that class
+    Component* (*getComponent)(const void* field) = nullptr;
     // AssetRef
     bool (*setAsset)(void* field, const std::shared_ptr<const DataAsset>& a) = nullptr;
     // List
@@ -184,6 +185,7 @@ const FieldType& fieldTypeOf() {
                 C* src = *static_cast<C* const*>(s);
                 *static_cast<C**>(d) = src ? dynamic_cast<C*>(m.remap(static_cast<Component*>(src))) : nullptr;
             };
+            t.getComponent = [](const void* f) -> Component* { return *static_cast<C* const*>(f); };
             t.setComponent = [](void* f, Component* c) {
                 C* typed = dynamic_cast<C*>(c);
                 *static_cast<C**>(f) = typed;

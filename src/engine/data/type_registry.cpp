@@ -54,6 +54,59 @@ void TypeRegistry::copyFields(const Component& src, Component& dst, const CloneM
     dst.setEnabled(src.enabled());
 }
 
+namespace {
+
+bool holdsReferences(const FieldType& t) {
+    switch (t.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+    case FieldKind::Binding: return true;
+    case FieldKind::List: return holdsReferences(*t.element);
+    case FieldKind::Record:
+        for (const FieldInfo& f : t.record->fields)
+            if (holdsReferences(*f.type)) return true;
+        return false;
+    default: return false;
+    }
+}
+
+void clearIn(const FieldType& t, void* field, const DeadSet& dead) {
+    switch (t.kind) {
+    case FieldKind::ObjectRef: {
+        Object*& o = *static_cast<Object**>(field);
+        if (o && dead.objects.count(o)) o = nullptr;
+        break;
+    }
+    case FieldKind::ComponentRef:
+        if (Component* c = t.getComponent(field); c && dead.components.count(c)) t.setComponent(field, nullptr);
+        break;
+    case FieldKind::Binding: {
+        auto& b = *static_cast<Binding*>(field);
+        if (b.target && dead.objects.count(b.target)) b.target = nullptr;
+        if (auto* o = std::get_if<Object*>(&b.arg); o && *o && dead.objects.count(*o)) *o = nullptr;
+        break;
+    }
+    case FieldKind::List:
+        if (holdsReferences(*t.element))
+            for (std::size_t i = 0, n = t.size(field); i < n; ++i) clearIn(*t.element, t.at(field, i), dead);
+        break;
+    case FieldKind::Record:
+        for (const FieldInfo& f : t.record->fields) clearIn(*f.type, f.access(field), dead);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void TypeRegistry::clearReferences(Component& c, const DeadSet& dead) const {
+    const TypeInfo* info = find(c);
+    if (!info) return;
+    void* owner = static_cast<void*>(&c);
+    for (const FieldInfo& f : info->fields)
+        if (holdsReferences(*f.type)) clearIn(*f.type, f.access(owner), dead);
+}
+
 bool Binding::invoke(const OpArg& eventValue) const {
     if (!target || !operation || target->isDestroyed()) return false;
     Component* c = target->getComponent(typeName);

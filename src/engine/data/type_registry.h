@@ -7,9 +7,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velox {
+
+/// Objects and components that are going away, so that references to them can be
+/// cleared before they are freed.
+struct DeadSet {
+    std::unordered_set<const Object*> objects;
+    std::unordered_set<const Component*> components;
+};
 
 /// What the engine knows of one component or data-asset class.
 struct TypeInfo {
@@ -56,6 +64,10 @@ public:
     /// Copies every described field from `src` to `dst` (same class), remapping
     /// references through `map`.
     void copyFields(const Component& src, Component& dst, const CloneMap& map) const;
+    /// Sets every described reference of `c` (fields, list entries, nested records,
+    /// binding targets) that points at something in `dead` to null, so game code that
+    /// tests its references sees the object gone instead of freed memory.
+    void clearReferences(Component& c, const DeadSet& dead) const;
 
 private:
     TypeInfo& add(const std::string& name);

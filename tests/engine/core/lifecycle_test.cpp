@@ -207,5 +207,32 @@ TEST(Lifecycle, CloneRemapsReferencesInsideTheCopy) {
     EXPECT_NEAR(copiedWheel->transform().position().z, 2.f, 1e-5);
 }
 
+TEST(Lifecycle, ReferencesToADestroyedObjectReadAsNullAfterTheFrame) {
+    TestWorld w;
+    w.engine.types().addComponent<Holder>();
+    Object& car = w.create("Car");
+    auto& carRecorder = car.addComponent<RecordingBehaviour>();
+    Object& wheel = w.create("Wheel", &car.transform());
+    Object& world = w.create("World");
+    auto& h = w.create("Manager").addComponent<Holder>();
+    h.inside = &wheel;
+    h.outside = &world;
+    h.recorder = &carRecorder;
+    h.list = {&car, &world, &wheel};
+    Object& kept = w.create("Adverts");
+    auto& keptHolder = kept.addComponent<Holder>();
+    w.engine.keepAcrossLoads(kept);
+    keptHolder.outside = &world;
+    w.scene().destroy(car);
+    w.stepFrames(1);
+    EXPECT_EQ(h.inside, nullptr) << "a child of the destroyed object";
+    EXPECT_EQ(h.recorder, nullptr) << "a component of the destroyed object";
+    EXPECT_EQ(h.outside, &world);
+    EXPECT_EQ(h.list, (std::vector<Object*>{nullptr, &world, nullptr}));
+    // A scene load takes the old scene's objects away from what was kept.
+    w.engine.scenes().setActive(std::make_unique<Scene>(w.engine, "Next"));
+    EXPECT_EQ(keptHolder.outside, nullptr);
+}
+
 } // namespace
 } // namespace velox::test
