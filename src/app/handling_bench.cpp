@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/content_library.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -31,12 +31,7 @@ constexpr float kTurnSpeed = 15.f;
 struct BenchRun {
     BenchRun(Engine& e, const Object& tmpl) : engine(e) {
         engine.scenes().setActive(std::make_unique<Scene>(engine, "HandlingBench"));
-        // The ground is laid in tiles: ray casts lose precision on one huge box.
-        for (int tile = -1; tile < 10; ++tile) {
-            Object& ground = engine.activeScene().createObject("Ground");
-            ground.transform().setPosition({0, -0.5f, tile * 200.f});
-            ground.addComponent<BoxCollider>().setSize({200, 1, 200});
-        }
+        buildFlatGround(engine.activeScene(), 150, -200, 2000);
         Object& copy = engine.activeScene().instantiate(tmpl, glm::vec3(0), glm::quat(1, 0, 0, 0));
         car = copy.getComponent<CarController>();
         if (auto* ai = copy.getComponent<CarAI>()) ai->setEnabled(false);
@@ -100,6 +95,23 @@ std::string lower(std::string s) {
 }
 
 } // namespace
+
+void buildFlatGround(Scene& scene, float halfWidth, float zFrom, float zTo) {
+    constexpr float kCell = 20;
+    const int nx = std::max(1, static_cast<int>(std::ceil(2 * halfWidth / kCell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kCell)));
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i) vertices.emplace_back(-halfWidth + i * kCell, 0.f, zFrom + j * kCell);
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    Object& ground = scene.createObject("Ground");
+    ground.addComponent<MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+}
 
 HandlingFigures measureHandling(Engine& engine, const std::string& templateFile) {
     HandlingFigures f;
