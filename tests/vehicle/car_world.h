@@ -5,6 +5,7 @@
 
 #include "support/test_world.h"
 
+#include "app/app_options.h"
 #include "app/handling_bench.h"
 #include "common/register_game.h"
 #include "engine/audio/audio_source.h"
