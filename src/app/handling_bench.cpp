@@ -59,7 +59,7 @@ float wrapAngle(float a) {
 
 /// Radius of the circle driven at full lock to the right, keeping about kTurnSpeed with
 /// the throttle: path length over the turn of the velocity's direction.
-float turningRadius(BenchRun& run, float& slipDegrees) {
+float turningRadius(BenchRun& run, float& slipDegrees, float& meanSpeed) {
     CarController& c = *run.car;
     c.Btn_AccelerationActivate();
     for (int i = 0; i < 1500 && run.body().speed() < kTurnSpeed; ++i) run.step();
@@ -69,7 +69,7 @@ float turningRadius(BenchRun& run, float& slipDegrees) {
         else c.Btn_AccelerationDeactivate();
     };
     for (int i = 0; i < 150; ++i) { holdSpeed(); run.step(); } // settle into the circle
-    float path = 0, turned = 0, slip = 0;
+    float path = 0, turned = 0, slip = 0, speeds = 0;
     int samples = 0;
     glm::vec3 last = run.body().position();
     float lastHeading = headingOf(run.body().velocity());
@@ -80,12 +80,14 @@ float turningRadius(BenchRun& run, float& slipDegrees) {
         const glm::vec3 v = run.body().velocity();
         path += glm::length(glm::vec2(p.x - last.x, p.z - last.z));
         turned += wrapAngle(headingOf(v) - lastHeading);
+        speeds += glm::length(v);
         slip += std::abs(glm::degrees(wrapAngle(headingOf(run.car->transform().forward()) - headingOf(v))));
         ++samples;
         last = p;
         lastHeading = headingOf(v);
     }
     slipDegrees = samples ? slip / samples : 0;
+    meanSpeed = samples ? speeds / samples : 0;
     return std::abs(turned) > 1e-3f ? path / std::abs(turned) : 0.f;
 }
 
@@ -180,13 +182,13 @@ HandlingFigures measureHandling(Engine& engine, const std::string& templateFile)
         run.step(50);
         run.car->refCoeffZ_Min = run.car->refCoeffZ_Max;
         float slip = 0;
-        f.radiusGrip = turningRadius(run, slip);
+        f.radiusGrip = turningRadius(run, slip, f.turnSpeedGrip);
         f.flipped = f.flipped || run.flipped();
     }
     {
         BenchRun run(engine, *tmpl);
         run.step(50);
-        f.radiusDrift = turningRadius(run, f.driftSlip);
+        f.radiusDrift = turningRadius(run, f.driftSlip, f.turnSpeedDrift);
         f.flipped = f.flipped || run.flipped();
     }
     return f;
@@ -235,7 +237,10 @@ int runBenchCommand(const AppOptions& options) {
             std::string error;
             const Object* tmpl = engine.scenes().content().loadTemplate(file, error);
             const std::string stem = std::filesystem::path(file).stem().string();
-            if (lower(tmpl->name()) == lower(carName) || lower(stem) == lower(carName)) chosen.push_back(file);
+            const std::string wanted = lower(carName);
+            // "Velox_Comet", "velox_comet" or plain "comet".
+            if (lower(tmpl->name()) == wanted || lower(stem) == wanted || lower(stem) == "velox_" + wanted)
+                chosen.push_back(file);
         }
         if (chosen.empty()) {
             std::fprintf(stderr, "velox bench: no car named '%s'\n", carName.c_str());
@@ -249,8 +254,8 @@ int runBenchCommand(const AppOptions& options) {
     }
 
     std::printf("Handling on flat ground, %.0f ms physics step; turns at full lock near %.0f m/s.\n", kStep * 1000, kTurnSpeed);
-    std::printf("%-14s %8s %7s %7s %8s %9s %10s %6s %10s %9s\n", "car", "top m/s", "0-50%", "0-90%", "stop m",
-                "R grip m", "R drift m", "slip", "rest mm", "creep mm");
+    std::printf("%-14s %8s %7s %7s %8s %15s %16s %6s %8s %9s\n", "car", "top m/s", "0-50%", "0-90%", "stop m",
+                "R grip m (m/s)", "R drift m (m/s)", "slip", "rest mm", "creep mm");
     int failures = 0;
     for (const std::string& file : files) {
         const HandlingFigures f = measureHandling(engine, file);
@@ -259,9 +264,9 @@ int runBenchCommand(const AppOptions& options) {
             ++failures;
             continue;
         }
-        std::printf("%-14s %8.1f %6.2fs %6.2fs %8.1f %9.1f %10.1f %5.0f° %10.1f %9.1f%s\n", f.car.c_str(), f.topSpeed,
-                    f.timeTo50, f.timeTo90, f.stoppingDistance, f.radiusGrip, f.radiusDrift, f.driftSlip, f.restBounce,
-                    f.restCreep, f.flipped ? "  FLIPPED" : "");
+        std::printf("%-14s %8.1f %6.2fs %6.2fs %8.1f %8.1f (%4.1f) %9.1f (%4.1f) %5.0f° %8.2f %9.2f%s\n", f.car.c_str(),
+                    f.topSpeed, f.timeTo50, f.timeTo90, f.stoppingDistance, f.radiusGrip, f.turnSpeedGrip, f.radiusDrift,
+                    f.turnSpeedDrift, f.driftSlip, f.restBounce, f.restCreep, f.flipped ? "  FLIPPED" : "");
     }
     return failures ? 1 : 0;
 }

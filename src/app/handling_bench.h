@@ -21,6 +21,8 @@ struct HandlingFigures {
     float radiusGrip = 0;   ///< full lock at about 15 m/s with the sideways grip kept, m
     float radiusDrift = 0;  ///< full lock at about 15 m/s, drifting, m
     float driftSlip = 0;    ///< mean angle between heading and travel while drifting, degrees
+    float turnSpeedGrip = 0;  ///< mean speed while the grip radius was measured, m/s
+    float turnSpeedDrift = 0; ///< mean speed while the drift radius was measured, m/s
     float restBounce = 0;   ///< peak-to-peak body height at rest after settling, mm
     float restCreep = 0;    ///< distance crept at rest over the measured seconds, mm
     bool flipped = false;   ///< the car ended a run on its side or roof
