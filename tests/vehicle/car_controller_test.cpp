@@ -223,6 +223,22 @@ TEST(CarController, RespawnRequestsWhileOneRunsAreIgnored) {
     EXPECT_TRUE(car.isRoutineRunning("RepawnInitialization"));
 }
 
+TEST(CarController, ALandingHoldsOffNewRandomValuesForOneUnpausedSecond) {
+    CarWorld w;
+    CarController& car = w.spawn(1, false, CarWorld::kCar, {0, 1.5f, 0});
+    ASSERT_TRUE(car.b_allowRandomCarValue);
+    for (int i = 0; i < 100 && car.b_allowRandomCarValue; ++i) w.step();
+    ASSERT_FALSE(car.b_allowRandomCarValue) << "the landing started the routine";
+    EXPECT_GE(car.NumberOfWheelThatTouchGround, 3);
+    w.runFor(0.5);
+    car.b_Pause = true; // the routine's clock stands still while paused
+    w.runFor(2);
+    EXPECT_FALSE(car.b_allowRandomCarValue);
+    car.b_Pause = false;
+    w.runFor(0.6);
+    EXPECT_TRUE(car.b_allowRandomCarValue);
+}
+
 TEST(CarController, AngleDirTellsLeftFromRight) {
     const glm::vec3 fwd{0, 0, 1}, up{0, 1, 0};
     EXPECT_EQ(CarController::AngleDir(fwd, {1, 0, 1}, up), 1.f);
