@@ -60,6 +60,7 @@ bool parseNumber(const std::string& text, long long& out) {
 std::string appUsage() {
     return R"(Usage: velox [OPTION]...
        velox race --headless [RACE OPTION]...
+       velox bench handling [--car NAME]
 Velox: an arcade racing game for one or two players.
 
 Options:

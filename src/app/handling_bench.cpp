@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/content_library.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -31,12 +31,7 @@ constexpr float kTurnSpeed = 15.f;
 struct BenchRun {
     BenchRun(Engine& e, const Object& tmpl) : engine(e) {
         engine.scenes().setActive(std::make_unique<Scene>(engine, "HandlingBench"));
-        // The ground is laid in tiles: ray casts lose precision on one huge box.
-        for (int tile = -1; tile < 10; ++tile) {
-            Object& ground = engine.activeScene().createObject("Ground");
-            ground.transform().setPosition({0, -0.5f, tile * 200.f});
-            ground.addComponent<BoxCollider>().setSize({200, 1, 200});
-        }
+        buildFlatGround(engine.activeScene(), 150, -200, 2000);
         Object& copy = engine.activeScene().instantiate(tmpl, glm::vec3(0), glm::quat(1, 0, 0, 0));
         car = copy.getComponent<CarController>();
         if (auto* ai = copy.getComponent<CarAI>()) ai->setEnabled(false);
@@ -64,7 +59,7 @@ float wrapAngle(float a) {
 
 /// Radius of the circle driven at full lock to the right, keeping about kTurnSpeed with
 /// the throttle: path length over the turn of the velocity's direction.
-float turningRadius(BenchRun& run, float& slipDegrees) {
+float turningRadius(BenchRun& run, float& slipDegrees, float& meanSpeed) {
     CarController& c = *run.car;
     c.Btn_AccelerationActivate();
     for (int i = 0; i < 1500 && run.body().speed() < kTurnSpeed; ++i) run.step();
@@ -74,7 +69,7 @@ float turningRadius(BenchRun& run, float& slipDegrees) {
         else c.Btn_AccelerationDeactivate();
     };
     for (int i = 0; i < 150; ++i) { holdSpeed(); run.step(); } // settle into the circle
-    float path = 0, turned = 0, slip = 0;
+    float path = 0, turned = 0, slip = 0, speeds = 0;
     int samples = 0;
     glm::vec3 last = run.body().position();
     float lastHeading = headingOf(run.body().velocity());
@@ -85,12 +80,14 @@ float turningRadius(BenchRun& run, float& slipDegrees) {
         const glm::vec3 v = run.body().velocity();
         path += glm::length(glm::vec2(p.x - last.x, p.z - last.z));
         turned += wrapAngle(headingOf(v) - lastHeading);
+        speeds += glm::length(v);
         slip += std::abs(glm::degrees(wrapAngle(headingOf(run.car->transform().forward()) - headingOf(v))));
         ++samples;
         last = p;
         lastHeading = headingOf(v);
     }
     slipDegrees = samples ? slip / samples : 0;
+    meanSpeed = samples ? speeds / samples : 0;
     return std::abs(turned) > 1e-3f ? path / std::abs(turned) : 0.f;
 }
 
@@ -100,6 +97,23 @@ std::string lower(std::string s) {
 }
 
 } // namespace
+
+void buildFlatGround(Scene& scene, float halfWidth, float zFrom, float zTo) {
+    constexpr float kCell = 20;
+    const int nx = std::max(1, static_cast<int>(std::ceil(2 * halfWidth / kCell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kCell)));
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i) vertices.emplace_back(-halfWidth + i * kCell, 0.f, zFrom + j * kCell);
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    Object& ground = scene.createObject("Ground");
+    ground.addComponent<MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+}
 
 HandlingFigures measureHandling(Engine& engine, const std::string& templateFile) {
     HandlingFigures f;
@@ -168,13 +182,13 @@ HandlingFigures measureHandling(Engine& engine, const std::string& templateFile)
         run.step(50);
         run.car->refCoeffZ_Min = run.car->refCoeffZ_Max;
         float slip = 0;
-        f.radiusGrip = turningRadius(run, slip);
+        f.radiusGrip = turningRadius(run, slip, f.turnSpeedGrip);
         f.flipped = f.flipped || run.flipped();
     }
     {
         BenchRun run(engine, *tmpl);
         run.step(50);
-        f.radiusDrift = turningRadius(run, f.driftSlip);
+        f.radiusDrift = turningRadius(run, f.driftSlip, f.turnSpeedDrift);
         f.flipped = f.flipped || run.flipped();
     }
     return f;
@@ -223,7 +237,10 @@ int runBenchCommand(const AppOptions& options) {
             std::string error;
             const Object* tmpl = engine.scenes().content().loadTemplate(file, error);
             const std::string stem = std::filesystem::path(file).stem().string();
-            if (lower(tmpl->name()) == lower(carName) || lower(stem) == lower(carName)) chosen.push_back(file);
+            const std::string wanted = lower(carName);
+            // "Velox_Comet", "velox_comet" or plain "comet".
+            if (lower(tmpl->name()) == wanted || lower(stem) == wanted || lower(stem) == "velox_" + wanted)
+                chosen.push_back(file);
         }
         if (chosen.empty()) {
             std::fprintf(stderr, "velox bench: no car named '%s'\n", carName.c_str());
@@ -237,8 +254,8 @@ int runBenchCommand(const AppOptions& options) {
     }
 
     std::printf("Handling on flat ground, %.0f ms physics step; turns at full lock near %.0f m/s.\n", kStep * 1000, kTurnSpeed);
-    std::printf("%-14s %8s %7s %7s %8s %9s %10s %6s %10s %9s\n", "car", "top m/s", "0-50%", "0-90%", "stop m",
-                "R grip m", "R drift m", "slip", "rest mm", "creep mm");
+    std::printf("%-14s %8s %7s %7s %8s %15s %16s %6s %8s %9s\n", "car", "top m/s", "0-50%", "0-90%", "stop m",
+                "R grip m (m/s)", "R drift m (m/s)", "slip", "rest mm", "creep mm");
     int failures = 0;
     for (const std::string& file : files) {
         const HandlingFigures f = measureHandling(engine, file);
@@ -247,9 +264,9 @@ int runBenchCommand(const AppOptions& options) {
             ++failures;
             continue;
         }
-        std::printf("%-14s %8.1f %6.2fs %6.2fs %8.1f %9.1f %10.1f %5.0f° %10.1f %9.1f%s\n", f.car.c_str(), f.topSpeed,
-                    f.timeTo50, f.timeTo90, f.stoppingDistance, f.radiusGrip, f.radiusDrift, f.driftSlip, f.restBounce,
-                    f.restCreep, f.flipped ? "  FLIPPED" : "");
+        std::printf("%-14s %8.1f %6.2fs %6.2fs %8.1f %8.1f (%4.1f) %9.1f (%4.1f) %5.0f° %8.2f %9.2f%s\n", f.car.c_str(),
+                    f.topSpeed, f.timeTo50, f.timeTo90, f.stoppingDistance, f.radiusGrip, f.turnSpeedGrip, f.radiusDrift,
+                    f.turnSpeedDrift, f.driftSlip, f.restBounce, f.restCreep, f.flipped ? "  FLIPPED" : "");
     }
     return failures ? 1 : 0;
 }

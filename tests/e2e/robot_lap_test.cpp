@@ -80,6 +80,7 @@ TEST_P(RobotDriver, DrivesPlayerOneRoundTheFirstTrackOnTheRoad) {
     const auto* builder = world.scene().findComponent<TrackBuilder>();
     ASSERT_NE(builder, nullptr);
     const float halfRoad = builder->roadWidth / 2;
+    const float halfCar = 1.0f;
 
     // Player 1's keyboard bindings, as the race manager stored them.
     auto bound = [&](const char* action) {
@@ -104,14 +105,16 @@ TEST_P(RobotDriver, DrivesPlayerOneRoundTheFirstTrackOnTheRoad) {
     double lapTime = -1;
     const double startTime = world.engine.clock().time();
     bool rolled = false, respawned = false;
-    const float halfCar = 1.0f;
 
     for (int frame = 0; frame < 60 * 50 && lapTime < 0; ++frame) {
         const glm::vec3 pos = car->rb->position();
         const float speed = car->rb->speed();
         progress = nearestDistance(path, pos, progress, 10.f, 0.25f);
         const glm::vec3 centre = path.positionAt(progress);
-        worstOffset = std::max(worstOffset, glm::length(glm::vec2(pos.x - centre.x, pos.z - centre.z)));
+        const float offset = glm::length(glm::vec2(pos.x - centre.x, pos.z - centre.z));
+        EXPECT_LT(offset, halfRoad - halfCar) << "off the road " << (progress - start) << " m into the lap";
+        // The grid slot itself is beside the centre line; judge the driving after it.
+        if (progress - start > 30) worstOffset = std::max(worstOffset, offset);
         topSpeed = std::max(topSpeed, speed);
         rolled = rolled || car->transform().up().y < 0.5f;
         respawned = respawned || car->b_CarIsRespawning;
@@ -138,7 +141,6 @@ TEST_P(RobotDriver, DrivesPlayerOneRoundTheFirstTrackOnTheRoad) {
     std::printf("[ robot lap ] %s: lap %.2f s, top speed %.1f m/s, furthest from the centre line %.2f m (road half width %.1f m)\n",
                 car->object().name().c_str(), lapTime, topSpeed, worstOffset, halfRoad);
     ASSERT_GT(lapTime, 0) << "the car did not get round; it reached " << (progress - start) << " of " << length << " m";
-    EXPECT_LT(worstOffset, halfRoad - halfCar) << "the car left the road";
     EXPECT_FALSE(rolled);
     EXPECT_FALSE(respawned);
     RecordProperty("lap_seconds", std::to_string(lapTime));

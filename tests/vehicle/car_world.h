@@ -5,7 +5,10 @@
 
 #include "support/test_world.h"
 
+#include "app/app_options.h"
+#include "app/handling_bench.h"
 #include "common/register_game.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
@@ -32,11 +35,7 @@ struct CarWorld {
         prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
         input = &world.engine.setService(std::make_unique<Input>(world.engine));
         world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
-        for (int tile = -1; tile <= 1; ++tile) {
-            Object& ground = world.create("Ground");
-            ground.transform().setPosition({0, -0.5f, tile * 200.f});
-            ground.addComponent<BoxCollider>().setSize({200, 1, 200});
-        }
+        buildFlatGround(world.scene(), 200, -200, 400);
     }
 
     /// Player 1's default keyboard and pad bindings, as the race manager writes them.
