@@ -32,4 +32,11 @@ public:
     std::vector<std::shared_ptr<const velox::AudioClip>> list_Audio;
     velox::AudioSource* _audio = nullptr;
     Game_Manager* gameManager = nullptr;
+
+    void onStart() override;
+    void onFrame() override;
+    /// One countdown step; runs every frame while armed, unpaused and time is left.
+    void F_Countdown();
+    /// Toggles b_Pause; the step sound pauses and resumes with it.
+    void Pause();
 };
