@@ -1,9 +1,15 @@
 #include "race/cam_follow.h"
 
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/data/describe.h"
 #include "engine/render/camera.h"
 #include "vehicle/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
 
 void Cam_Follow::describe(velox::Describe& d) {
     d.field("target", &Cam_Follow::target);
@@ -13,6 +19,7 @@ void Cam_Follow::describe(velox::Describe& d) {
     d.field("heightDamping", &Cam_Follow::heightDamping);
     d.field("b_Pause", &Cam_Follow::b_Pause);
     d.field("b_Find_Target_Automatically", &Cam_Follow::b_Find_Target_Automatically);
+    d.operation("Pause", &Cam_Follow::Pause);
 }
 
 void Cam_Follow::InitCamera(CarController* car, bool b_Splitscreen) {
@@ -20,4 +27,45 @@ void Cam_Follow::InitCamera(CarController* car, bool b_Splitscreen) {
     target = car->camTarget;
     if (b_Splitscreen)
         if (auto* camera = object().getComponent<velox::Camera>()) camera->setRect({0.f, 0.f, 0.5f, 1.f});
+}
+
+void Cam_Follow::Pause() { b_Pause = !b_Pause; }
+
+void Cam_Follow::onStart() {
+    if (!b_Find_Target_Automatically) return;
+    // The camera ends up on the last car found.
+    for (velox::Object* o : engine()->findAll("Car"))
+        if (auto* car = o->getComponent<CarController>()) target = car->camTarget;
+}
+
+namespace {
+
+/// Moves `current` toward `wanted` by the factor along the shorter way round, degrees.
+float lerpAngle(float current, float wanted, float factor) {
+    float d = std::fmod(wanted - current, 360.f);
+    if (d < 0) d += 360.f;
+    if (d > 180.f) d -= 360.f;
+    return current + d * std::clamp(factor, 0.f, 1.f);
+}
+
+} // namespace
+
+void Cam_Follow::onPhysicsStep() {
+    if (b_Pause || !target) return;
+    const float dt = clock().fixedDeltaTime();
+    velox::Transform& cam = transform();
+    const velox::Transform& t = target->transform();
+    const glm::vec3 targetPosition = t.position();
+    // Only the car's heading and height matter; its pitch and roll never reach the camera.
+    const float wantedHeading = t.eulerAngles().y;
+    const float wantedHeight = targetPosition.y + height;
+    float heading = cam.eulerAngles().y;
+    float currentHeight = cam.position().y;
+    heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);
+    currentHeight += (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
+    const glm::vec3 back = velox::Transform::quatFromEuler({0.f, heading, 0.f}) * glm::vec3(0, 0, 1) * distance;
+    glm::vec3 position = targetPosition - back;
+    position.y = currentHeight;
+    cam.setPosition(position);
+    cam.lookAt(targetPosition);
 }

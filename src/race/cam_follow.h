@@ -27,4 +27,9 @@ public:
     /// Follows `car`'s camera target. With `b_Splitscreen` the camera on this object
     /// covers the left half of the screen; otherwise its screen area is left as it is.
     void InitCamera(CarController* car, bool b_Splitscreen);
+    /// Toggles b_Pause: a paused camera stays where it is.
+    void Pause();
+
+    void onStart() override;
+    void onPhysicsStep() override;
 };
