@@ -50,6 +50,16 @@ void TrackBuilder::describe(velox::Describe& d) {
     d.field("groundColourB", &TrackBuilder::groundColourB);
 }
 
+std::string TrackBuilder::validateLoaded() const {
+    const velox::TrackPath* p = path;
+    if (!p)
+        if (velox::Object* o = scene()->find("Track_Path")) p = o->getComponent<velox::TrackPath>();
+    if (!p) return "the track has no object \"Track_Path\" with a TrackPath";
+    if (p->waypointCount() < kMinimumWaypoints)
+        return fmt::format("\"Track_Path\" has {} waypoints; a track needs at least {}", p->waypointCount(), kMinimumWaypoints);
+    return {};
+}
+
 void TrackBuilder::onCreate() {
     const std::string file = scene()->path().empty() ? scene()->name() : scene()->path();
     if (!path)

@@ -47,6 +47,8 @@ public:
     glm::vec4 groundColourB{0.27f, 0.50f, 0.22f, 1.f};
 
     void onCreate() override;
+    /// A track needs its "Track_Path" with enough waypoints to build anything.
+    std::string validateLoaded() const override;
 
     /// Whether the track was built (false when the path is missing or too short).
     bool built() const { return m_built; }

@@ -146,6 +146,11 @@ std::string CarController::missingPart() const {
     return {};
 }
 
+std::string CarController::validateLoaded() const {
+    const std::string missing = missingPart();
+    return missing.empty() ? std::string() : "car '" + object().name() + "': missing required part " + missing;
+}
+
 void CarController::onCreate() {
     // A designer's incomplete car must not bring the race down: it is reported and
     // left standing where it was placed.

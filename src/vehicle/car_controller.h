@@ -158,6 +158,8 @@ public:
     /// Finds the race manager and takes its countdown switch: a car created while the
     /// race uses a countdown waits for it.
     void onCreate() override;
+    /// A car template must carry every part the driving model reads.
+    std::string validateLoaded() const override;
     /// Loads the bindings, finds the body, the sounds and the AI driver.
     void onStart() override;
     /// The driving model, one fixed step.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace velox {
 
@@ -43,6 +44,11 @@ public:
     /// Taking part in the running game: enabled, object active in its hierarchy, in a
     /// running scene, not destroyed.
     bool isLive() const { return m_live; }
+
+    /// Asked once a data file holding this component has been read and its references
+    /// resolved: "" when the component is complete, else what is missing. A non-empty
+    /// answer makes the whole file a loading error (nothing of it stays loaded).
+    virtual std::string validateLoaded() const { return {}; }
 
 protected:
     /// Called once the component sits on its object.

@@ -46,6 +46,7 @@ Object* ContentLibrary::loadTemplate(const std::string& file, std::string& error
             for (auto& [k, kp] : kids) queue.emplace_back(k, kp, &o.transform());
         }
         reader.resolveReferences();
+        reader.validateComponents();
     } catch (const LoadError& e) {
         m_loading.erase(file);
         error = e.what();

@@ -82,6 +82,7 @@ Object& JsonReader::buildObject(const json& node, Scene& scene, Transform* paren
                 target->setEnabled(cj["enabled"].get<bool>());
             }
             readFields(cj, target, info->fields, cp, {"type", "enabled"});
+            m_readComponents.emplace_back(target, cp);
         }
     }
     if (node.contains("children")) {

@@ -290,6 +290,11 @@ void JsonReader::readBinding(const json& v, Binding& b, const std::string& path)
     m_refs.push_back({RefKind::BindingTarget, &b, nullptr, targetPath, typeName, path + "/target"});
 }
 
+void JsonReader::validateComponents() const {
+    for (const auto& [component, path] : m_readComponents)
+        if (std::string problem = component->validateLoaded(); !problem.empty()) fail(path, problem);
+}
+
 Object* JsonReader::resolvePath(const std::string& objectPath) const {
     if (m_baseObject) {
         Transform* t = m_baseObject->transform().find(objectPath);

@@ -55,6 +55,9 @@ public:
     void allowObjectReferences(bool allow) { m_allowRefs = allow; }
     /// Points every collected reference at its object or component.
     void resolveReferences();
+    /// Asks every component read from the file whether it is complete (after
+    /// resolveReferences); the first that is not fails the load.
+    void validateComponents() const;
     std::size_t pendingReferences() const { return m_refs.size(); }
 
 private:
@@ -82,6 +85,7 @@ private:
     Scene* m_baseScene = nullptr;
     bool m_allowRefs = true;
     std::vector<PendingRef> m_refs;
+    std::vector<std::pair<const Component*, std::string>> m_readComponents; // with their JSON paths
 };
 
 std::string jsonTypeName(const nlohmann::json& v);

@@ -87,6 +87,7 @@ bool SceneBuilder::step(int objectBudget) {
         }
         if (s.queue.empty()) {
             s.reader->resolveReferences();
+            s.reader->validateComponents();
             s.ready = true;
             s.done = s.total;
             return false;
