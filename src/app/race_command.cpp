@@ -128,9 +128,9 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
         return 1;
     }
 
-    // At least the scene's first frame, so that the grid is built; a screenshot run goes
-    // on until its picture is taken.
-    if (options.frames < 1 && !(options.frames < 0 && !options.screenshot.empty())) options.frames = 1;
+    // Headless, at least the scene's first frame, so that the grid is built; in a window
+    // the race goes on until the player quits (or the screenshot is taken).
+    if (options.frames == 0 || (options.frames < 0 && options.headless)) options.frames = 1;
     const int status = runFrameLoop(engine, options, platform);
 
     if (Game_Manager* gm = Game_Manager::instance) {
