@@ -85,6 +85,12 @@ Options:
                        else the content/ folder of the source tree)
   --help               show this help and exit
   --version            show the version and exit
+
+Race options (velox race), written into the preferences as the menus would:
+  --track NAME         a track of the build list (default: the first track)
+  --mode MODE          Arcade or TimeTrial
+  --players N          1 or 2 human players
+  --difficulty LEVEL   Easy, Medium or Expert
 )";
 }
 
