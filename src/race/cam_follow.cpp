@@ -1,5 +1,6 @@
 #include "race/cam_follow.h"
 
+#include "common/smoothing.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -7,9 +8,6 @@
 #include "engine/data/describe.h"
 #include "engine/render/camera.h"
 #include "vehicle/car_controller.h"
-
-#include <algorithm>
-#include <cmath>
 
 void Cam_Follow::describe(velox::Describe& d) {
     d.field("target", &Cam_Follow::target);
@@ -38,18 +36,6 @@ void Cam_Follow::onStart() {
         if (auto* car = o->getComponent<CarController>()) target = car->camTarget;
 }
 
-namespace {
-
-/// Moves `current` toward `wanted` by the factor along the shorter way round, degrees.
-float lerpAngle(float current, float wanted, float factor) {
-    float d = std::fmod(wanted - current, 360.f);
-    if (d < 0) d += 360.f;
-    if (d > 180.f) d -= 360.f;
-    return current + d * std::clamp(factor, 0.f, 1.f);
-}
-
-} // namespace
-
 void Cam_Follow::onPhysicsStep() {
     if (b_Pause || !target) return;
     const float dt = clock().fixedDeltaTime();
@@ -61,8 +47,8 @@ void Cam_Follow::onPhysicsStep() {
     const float wantedHeight = targetPosition.y + height;
     float heading = cam.eulerAngles().y;
     float currentHeight = cam.position().y;
-    heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);
-    currentHeight += (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
+    heading = Smoothing::lerpAngle(heading, wantedHeading, rotationDamping * dt);
+    currentHeight = Smoothing::lerp(currentHeight, wantedHeight, heightDamping * dt);
     const glm::vec3 back = velox::Transform::quatFromEuler({0.f, heading, 0.f}) * glm::vec3(0, 0, 1) * distance;
     glm::vec3 position = targetPosition - back;
     position.y = currentHeight;

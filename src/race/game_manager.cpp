@@ -35,7 +35,6 @@ constexpr int kPageCongratulations = 10;
 constexpr int kPageArcadeResults = 6;
 constexpr int kPageNameEntry = 9;
 constexpr float kStartHeight = 0.15f;
-constexpr const char* kCloneSuffix = "(Clone)";
 
 void setActive(velox::Object* o, bool active) {
     if (o) o->setActive(active);
@@ -50,12 +49,6 @@ bool humanDriven(const CarController* car) {
 
 void setAI(CarController& car, bool enabled) {
     if (auto* ai = car.object().getComponent<CarAI>()) ai->setEnabled(enabled);
-}
-
-std::string withoutCloneSuffix(std::string name) {
-    for (auto at = name.find(kCloneSuffix); at != std::string::npos; at = name.find(kCloneSuffix))
-        name.erase(at, std::char_traits<char>::length(kCloneSuffix));
-    return name;
 }
 
 } // namespace
@@ -261,7 +254,7 @@ CarController* Game_Manager::spawnCar(int slot) {
         return nullptr;
     }
     velox::Object& copy = scene()->instantiate(*templ);
-    copy.setName(withoutCloneSuffix(copy.name()));
+    copy.setName(velox::Object::withoutCloneSuffix(copy.name()));
     auto* car = copy.getComponent<CarController>();
     if (!car) engine()->log().error("{}: the car template {} has no CarController", slotName, templ->name());
     return car;

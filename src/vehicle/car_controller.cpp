@@ -157,9 +157,8 @@ void CarController::onCreate() {
     const std::string missing = missingPart();
     m_drivable = missing.empty();
     if (!m_drivable) {
-        std::string name = object().name();
-        if (const auto p = name.find("(Clone)"); p != std::string::npos) name.erase(p);
-        engine()->log().error("car template {}: missing required part {}; the car will not drive", name, missing);
+        engine()->log().error("car template {}: missing required part {}; the car will not drive",
+                              velox::Object::withoutCloneSuffix(object().name()), missing);
     }
 
     Wheel_X_RefLocalPosition.clear();

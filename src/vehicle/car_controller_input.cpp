@@ -6,12 +6,12 @@
 #include "engine/input/key_codes.h"
 #include "engine/prefs/preference_store.h"
 #include "race/pref_keys.h"
-#include "vehicle/car_math.h"
+#include "common/smoothing.h"
 #include "vehicle/init_mobile_inputs.h"
 
 #include <string>
 
-using CarMath::stepToward;
+using Smoothing::stepToward;
 
 // The control flags that the touch buttons and the AI driver press.
 

@@ -6,13 +6,13 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "vehicle/car_math.h"
+#include "common/smoothing.h"
 
 #include <glm/gtx/vector_angle.hpp>
 
 #include <cmath>
 
-using CarMath::stepToward;
+using Smoothing::stepToward;
 
 namespace {
 
@@ -90,8 +90,8 @@ void CarController::onPhysicsStep() {
             const glm::vec3 o = rb->inverseTransformDirection(-rb->velocity());
             rb->addRelativeForce(glm::vec3(o.x * CoeffZ, o.y, o.z * Coeff) * BrakeForce);
 
-            if (Input_Acceleration > 0) tmpmulti = CarMath::lerp(tmpmulti, 1.f, 4 * dt);
-            else if (Input_Acceleration < 0) tmpmulti = CarMath::lerp(tmpmulti, 0.25f, 4 * dt);
+            if (Input_Acceleration > 0) tmpmulti = Smoothing::lerp(tmpmulti, 1.f, 4 * dt);
+            else if (Input_Acceleration < 0) tmpmulti = Smoothing::lerp(tmpmulti, 0.25f, 4 * dt);
 
             if (!isDriven(in)) {
                 ReachMaxRotationAcc = 0;
@@ -135,7 +135,7 @@ void CarController::onPhysicsStep() {
             DirBackward_ = stepToward(DirBackward_, 1, 7 * dt);
         } else {
             DirBackward_ = stepToward(DirBackward_, -1, 3 * dt);
-            r = CarMath::lerp(1, 7, 4 * dt);
+            r = Smoothing::lerp(1, 7, 4 * dt);
         }
 
         // A standing car pivots about its middle, a moving one about its centre of mass.

@@ -11,11 +11,11 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/car_ai.h"
-#include "vehicle/car_math.h"
+#include "common/smoothing.h"
 
 #include <cmath>
 
-using CarMath::stepToward;
+using Smoothing::stepToward;
 
 void CarController::InitCarAudioSource() {
     // The menu scene shows the cars silent; a race scene has no menu camera.

@@ -1,4 +1,5 @@
 #include "app/app_options.h"
+#include "support/scratch_dir.h"
 #include "e2e/run_process.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,8 @@ ProcessResult runVelox(std::vector<std::string> args, const std::vector<std::str
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("velox-cli-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    ScratchDir scratch{"velox-cli"};
+    std::filesystem::path dir = scratch / "run"; // not there yet: some tests check who creates it
 };
 
 TEST_F(CommandLine, HelpAndVersionNeedNoDisplayAndTouchNoStore) {

@@ -22,13 +22,14 @@ inline const char* const kNoDriverLeakReports = "ASAN_OPTIONS=detect_leaks=0";
 /// What a finished child process left behind.
 struct ProcessResult {
     int exitCode = -1; ///< -1 when it could not start or did not exit normally
-    std::string output; ///< stdout and stderr together
+    std::string output; ///< stdout and (unless asked otherwise) stderr together
 };
 
 /// Runs a program (found on PATH) with these arguments and waits for it. `unset` names
 /// environment variables the child must not see; `extra` adds "NAME=value" entries.
+/// Without `withStderr` only standard output is kept (standard error is dropped).
 inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {},
-                                const std::vector<std::string>& extra = {}) {
+                                const std::vector<std::string>& extra = {}, bool withStderr = true) {
     ProcessResult result;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -52,7 +53,8 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    if (withStderr) posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -1,6 +1,7 @@
 // Whole-program screenshots under Xvfb: what `velox --screenshot` writes really shows
 // the scene. Skipped when xvfb-run is not installed.
 #include "engine/render/image_file.h"
+#include "support/scratch_dir.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ class Screenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): window screenshots are not tested";
-        dir = fs::temp_directory_path() / ("velox_shot_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
     }
     /// Runs velox under a fresh virtual display and reads the PNG it wrote.
     PixelImage shoot(std::vector<std::string> args) {
@@ -47,7 +42,8 @@ protected:
         EXPECT_TRUE(readImage(shot, image)) << "no PNG at " << shot << "\n" << run.output;
         return image;
     }
-    fs::path dir;
+    test::ScratchDir scratch{"velox-shot"};
+    fs::path dir = scratch.path();
 };
 
 TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {

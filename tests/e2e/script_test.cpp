@@ -1,4 +1,5 @@
 #include "e2e/run_process.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@ namespace {
 
 class ScriptedRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("velox-script-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     ProcessResult play(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(dir / "run.vxs") << script;
         // No display, no sound server: the run must need neither.
@@ -25,7 +20,8 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"});
     }
-    std::filesystem::path dir;
+    ScratchDir scratch{"velox-script"};
+    std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(ScriptedRun, PlaysTheStartSceneHeadlessUntilTheScriptQuits) {

@@ -1,38 +1,26 @@
 // `velox race` from the outside: the grid it prints for each kind of race, and its
 // refusal of bad options.
 
+#include "e2e/run_process.h"
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct CommandRun {
-    std::string out;
-    int status = -1;
-};
-
-CommandRun runVelox(const std::string& args) {
-    static int counter = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("velox_race_cmd_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    const std::string cmd = std::string(VELOX_TEST_BINARY) + " race --headless --data-dir " + dir.string() +
-                            " --content-dir " + VELOX_TEST_CONTENT_DIR + " " + args + " 2>/dev/null";
-    CommandRun run;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::filesystem::remove_all(dir);
-    return run;
+/// `velox race --headless ARGS` with a data folder of its own; only the printed grid
+/// (standard output) is kept.
+velox::test::ProcessResult runVelox(const std::string& args) {
+    velox::test::ScratchDir data("velox-race-cmd");
+    std::vector<std::string> argv{VELOX_TEST_BINARY, "race", "--headless", "--data-dir", data.path().string(),
+                                  "--content-dir", VELOX_TEST_CONTENT_DIR};
+    std::istringstream words(args);
+    for (std::string w; words >> w;) argv.push_back(w);
+    return velox::test::runProcess(argv, {}, {}, false);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -54,10 +42,10 @@ TEST(RaceCommand, PrintsOneLinePerGridSlot) {
         {"--mode TimeTrial --frames 3", {"P1"}},
     };
     for (const Case& c : cases) {
-        const CommandRun run = runVelox(c.args);
-        ASSERT_EQ(run.status, 0) << c.args;
-        const auto out = lines(run.out);
-        ASSERT_EQ(out.size(), c.drivers.size()) << c.args << "\n" << run.out;
+        const velox::test::ProcessResult run = runVelox(c.args);
+        ASSERT_EQ(run.exitCode, 0) << c.args;
+        const auto out = lines(run.output);
+        ASSERT_EQ(out.size(), c.drivers.size()) << c.args << "\n" << run.output;
         std::set<std::string> cars;
         for (std::size_t slot = 0; slot < out.size(); ++slot) {
             const std::string prefix = "slot " + std::to_string(slot) + ": ";
@@ -68,17 +56,17 @@ TEST(RaceCommand, PrintsOneLinePerGridSlot) {
             cars.insert(rest.substr(0, space));
             EXPECT_EQ(rest.substr(space + 1), c.drivers[slot]) << c.args << ": " << out[slot];
         }
-        EXPECT_EQ(cars.size(), out.size()) << "the grid's cars are distinct: " << run.out;
+        EXPECT_EQ(cars.size(), out.size()) << "the grid's cars are distinct: " << run.output;
     }
 }
 
 TEST(RaceCommand, RefusesBadOptionsAndUnknownTracks) {
-    EXPECT_EQ(runVelox("--mode Rally --frames 1").status, 2);
-    EXPECT_EQ(runVelox("--players 3 --frames 1").status, 2);
-    EXPECT_EQ(runVelox("--wings 2").status, 2);
-    const CommandRun unknown = runVelox("--track Nowhere --frames 1");
-    EXPECT_EQ(unknown.status, 1);
-    EXPECT_TRUE(unknown.out.empty());
+    EXPECT_EQ(runVelox("--mode Rally --frames 1").exitCode, 2);
+    EXPECT_EQ(runVelox("--players 3 --frames 1").exitCode, 2);
+    EXPECT_EQ(runVelox("--wings 2").exitCode, 2);
+    const velox::test::ProcessResult unknown = runVelox("--track Nowhere --frames 1");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.output.empty());
 }
 
 } // namespace

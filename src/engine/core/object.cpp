@@ -19,6 +19,12 @@ void Component::setEnabled(bool enabled) {
     if (m_object) m_object->refreshLiveness();
 }
 
+std::string Object::withoutCloneSuffix(std::string name) {
+    for (auto at = name.find(kCloneSuffix); at != std::string::npos; at = name.find(kCloneSuffix))
+        name.erase(at, kCloneSuffix.size());
+    return name;
+}
+
 Object::Object(std::string name) : m_name(std::move(name)), m_transform(*this) {}
 
 Object::~Object() = default;

@@ -18,6 +18,10 @@ class Scene;
 class Object {
 public:
     static constexpr const char* kUntagged = "Untagged";
+    /// Appended to the name of an instantiated copy.
+    static constexpr std::string_view kCloneSuffix = "(Clone)";
+    /// The name with every clone suffix taken out ("Comet(Clone)" → "Comet").
+    static std::string withoutCloneSuffix(std::string name);
 
     explicit Object(std::string name = "Object");
     ~Object();

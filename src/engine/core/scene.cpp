@@ -89,7 +89,7 @@ Object& Scene::cloneInto(const Object& original, Transform* parent, bool cloneSu
             if (auto it = map.components.find(c.get()); it != map.components.end()) types.copyFields(*c, *it->second, map);
     for (auto& [src, dst] : pairs)
         for (auto& c : dst->m_components) c->onAttached();
-    if (cloneSuffix) top->m_name += "(Clone)";
+    if (cloneSuffix) top->m_name += Object::kCloneSuffix;
     return *top;
 }
 

@@ -132,18 +132,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::startLoad(int buildIndex, std:
     return op;
 }
 
-void SceneManager::loadScene(std::string_view name) {
-    auto op = startLoad(-1, name);
-    // At once: the whole scene is built at the end of this frame.
-    if (op->m_builder)
-        while (op->m_builder->step(1 << 20)) {
-        }
-}
+void SceneManager::loadScene(std::string_view name) { buildAtOnce(*startLoad(-1, name)); }
+void SceneManager::loadScene(int buildIndex) { buildAtOnce(*startLoad(buildIndex, {})); }
 
-void SceneManager::loadScene(int buildIndex) {
-    auto op = startLoad(buildIndex, {});
-    if (op->m_builder)
-        while (op->m_builder->step(1 << 20)) {
+void SceneManager::buildAtOnce(SceneLoadOperation& op) {
+    // Built whole now; it replaces the active scene at the end of this frame.
+    if (op.m_builder)
+        while (op.m_builder->step(1 << 20)) {
         }
 }
 

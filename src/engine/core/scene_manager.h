@@ -42,7 +42,6 @@ private:
     bool m_allowActivation = true;
     std::string m_error;
     std::unique_ptr<SceneBuilder> m_builder;
-    bool m_ready = false;
 };
 
 /// Owns the loaded scenes: the active one and the one that holds the objects kept across
@@ -94,7 +93,7 @@ public:
 
 private:
     std::shared_ptr<SceneLoadOperation> startLoad(int buildIndex, std::string_view name);
-    void finishLoad(SceneLoadOperation& op);
+    void buildAtOnce(SceneLoadOperation& op);
     void activateScene(std::unique_ptr<Scene> scene);
 
     Engine& m_engine;

@@ -33,18 +33,8 @@ Object* ContentLibrary::loadTemplate(const std::string& file, std::string& error
     try {
         JsonReader reader(m_engine, *this, file, resolve(file));
         const nlohmann::json doc = reader.parseFile();
-        std::vector<std::pair<const nlohmann::json*, std::string>> work;
-        Object& root = reader.buildObject(doc, *holder, nullptr, "", work);
+        Object& root = reader.buildHierarchy(doc, *holder, nullptr, "");
         reader.setReferenceBase(&root, nullptr);
-        std::vector<std::pair<Object*, std::size_t>> parents; // built object per queued child
-        std::vector<std::tuple<const nlohmann::json*, std::string, Transform*>> queue;
-        for (auto& [node, path] : work) queue.emplace_back(node, path, &root.transform());
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            auto [node, path, parent] = queue[i];
-            std::vector<std::pair<const nlohmann::json*, std::string>> kids;
-            Object& o = reader.buildObject(*node, *holder, parent, path, kids);
-            for (auto& [k, kp] : kids) queue.emplace_back(k, kp, &o.transform());
-        }
         reader.resolveReferences();
         reader.validateComponents();
     } catch (const LoadError& e) {

@@ -93,4 +93,11 @@ Object& JsonReader::buildObject(const json& node, Scene& scene, Transform* paren
     return o;
 }
 
+Object& JsonReader::buildHierarchy(const json& node, Scene& scene, Transform* parent, const std::string& path) {
+    std::vector<std::pair<const json*, std::string>> children;
+    Object& o = buildObject(node, scene, parent, path, children);
+    for (const auto& [child, childPath] : children) buildHierarchy(*child, scene, &o.transform(), childPath);
+    return o;
+}
+
 } // namespace velox

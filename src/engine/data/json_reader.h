@@ -42,6 +42,9 @@ public:
     Object& buildObject(const nlohmann::json& node, Scene& scene, Transform* parent, const std::string& path,
                         std::vector<std::pair<const nlohmann::json*, std::string>>& children);
 
+    /// Builds an object node and all its descendants at once, depth first.
+    Object& buildHierarchy(const nlohmann::json& node, Scene& scene, Transform* parent, const std::string& path);
+
     /// Fills described fields from a JSON object, refusing unknown keys (except those in
     /// `reserved` and "//" comments).
     void readFields(const nlohmann::json& obj, void* owner, const std::vector<FieldInfo>& fields, const std::string& path,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/test_world.h"
+#include "support/scratch_dir.h"
 
 #include "engine/data/content_library.h"
 #include "engine/data/describe.h"
@@ -62,24 +63,19 @@ public:
 class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("velox-content-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
         world.engine.types().addComponent<TestEverything>();
         world.engine.types().addAsset<TestGarage>();
         world.engine.scenes().content().setRoot(root.string());
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
     void write(const std::string& file, const std::string& text) {
         const auto path = root / file;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
 
+    ScratchDir scratch{"velox-content"};
+    std::filesystem::path root = scratch.path();
     TestWorld world;
-    std::filesystem::path root;
 };
 
 } // namespace velox::test

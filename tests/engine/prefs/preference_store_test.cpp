@@ -1,4 +1,5 @@
 #include "engine/prefs/preference_store.h"
+#include "support/scratch_dir.h"
 
 #include "support/test_world.h"
 
@@ -19,15 +20,9 @@ namespace fs = std::filesystem;
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("velox-prefs-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         log.setQuiet(true);
         log.setObserver([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::unique_ptr<PreferenceStore> openStore() {
         auto s = std::make_unique<PreferenceStore>(log, dir.string());
         s->open();
@@ -46,7 +41,8 @@ protected:
         return n;
     }
 
-    fs::path dir;
+    ScratchDir scratch{"velox-prefs"};
+    fs::path dir = scratch.path();
     Log log;
     std::vector<std::string> lines;
 };
