@@ -1,7 +1,7 @@
 #include "app/handling_bench.h"
 
 #include "app/app_options.h"
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"

@@ -10,7 +10,7 @@
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
 #include "race/game_manager.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 

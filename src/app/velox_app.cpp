@@ -5,7 +5,7 @@
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
 #include "app/race_command.h"
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "input/default_inputs_values.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "race/countdown.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/inventory_car.h"

@@ -6,7 +6,7 @@
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 
 void LeaderboardSystem::describe(velox::Describe& d) {
     d.field("MaxLetter", &LeaderboardSystem::MaxLetter);

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/key_codes.h"
 #include "engine/prefs/preference_store.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "common/smoothing.h"
 #include "vehicle/init_mobile_inputs.h"
 

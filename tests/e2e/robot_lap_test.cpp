@@ -5,7 +5,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
@@ -15,7 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
 #include "race/game_manager.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "race/track_builder.h"
 #include "vehicle/car_controller.h"
 

@@ -1,6 +1,6 @@
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/scene.h"
 #include "frontend/ad_calls.h"
 

@@ -1,6 +1,6 @@
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/scene.h"
 #include "engine/data/type_registry.h"
 #include "engine/ui/canvas_group.h"

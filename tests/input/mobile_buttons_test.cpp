@@ -4,7 +4,7 @@
 
 #include "engine/ui/ui_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/ui/event_trigger.h"
 #include "input/mobile_buttons.h"
 #include "vehicle/car_controller.h"

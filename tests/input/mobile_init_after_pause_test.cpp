@@ -3,7 +3,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "input/mobile_init_after_pause.h"
 
 #include <gtest/gtest.h>

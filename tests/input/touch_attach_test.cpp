@@ -3,7 +3,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/prefs/preference_store.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/init_mobile_inputs.h"

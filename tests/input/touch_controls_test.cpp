@@ -3,7 +3,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
 #include "engine/input/input.h"
@@ -13,7 +13,7 @@
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
 #include "race/game_manager.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/init_mobile_inputs.h"
 

@@ -1,6 +1,6 @@
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/render/camera.h"
 #include "race/cam_follow.h"
 #include "vehicle/car_controller.h"

@@ -1,6 +1,6 @@
 #include "engine/data/data_fixture.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 
 #include <gtest/gtest.h>
 

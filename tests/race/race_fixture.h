@@ -7,7 +7,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
@@ -21,7 +21,7 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"

@@ -4,7 +4,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
@@ -13,7 +13,7 @@
 #include "frontend/menu_manager.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "race/track_builder.h"
 #include "vehicle/car_controller.h"
 

@@ -3,7 +3,7 @@
 
 #include "support/test_world.h"
 
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"

@@ -7,7 +7,7 @@
 
 #include "app/app_options.h"
 #include "app/handling_bench.h"
-#include "common/register_game.h"
+#include "app/register_game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -17,7 +17,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/content_library.h"
 #include "engine/data/type_registry.h"
-#include "engine/ui/rich_text.h"
+#include "engine/core/colour.h"
 
 #include <fmt/format.h>
 

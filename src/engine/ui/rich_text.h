@@ -21,7 +21,5 @@ struct TextRun {
 std::vector<TextRun> parseColourTags(std::string_view text, const glm::vec4& base);
 /// The text without its colour tags (what is actually shown).
 std::string stripColourTags(std::string_view text);
-/// Reads "#RRGGBB" or "#RRGGBBAA" (or a colour name); false when it is neither.
-bool parseColour(std::string_view text, glm::vec4& out);
 
 } // namespace velox

@@ -1,4 +1,4 @@
-#include "race/pref_keys.h"
+#include "common/pref_keys.h"
 
 #include <gtest/gtest.h>
 

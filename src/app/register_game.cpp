@@ -1,4 +1,4 @@
-#include "common/register_game.h"
+#include "app/register_game.h"
 
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
