@@ -35,7 +35,8 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# VELOX_JOBS caps the parallel build and test jobs (several builds sharing one machine).
+jobs() { echo "${VELOX_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # build DIR [cmake options...]
 build() {
