@@ -2,6 +2,18 @@
 
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
+#include "frontend/car_selection.h"
+#include "frontend/init_page.h"
+#include "frontend/load_a_scene.h"
+#include "frontend/main_menu.h"
+#include "frontend/main_menu_init.h"
+#include "frontend/main_menu_manage_chooses.h"
+#include "frontend/pivot_car_selection.h"
+#include "frontend/privacy_policy.h"
+#include "frontend/simple_rotation.h"
+#include "frontend/track_selection.h"
+#include "frontend/ui_buttons.h"
+#include "frontend/update_car_setting_in_ui.h"
 #include "frontend/menu_manager.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
@@ -52,4 +64,16 @@ void registerGameTypes(velox::TypeRegistry& types) {
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
+    types.addComponent<PrivacyPolicy>();
+    types.addComponent<InitPage>();
+    types.addComponent<MainMenu>();
+    types.addComponent<MainMenuInit>();
+    types.addComponent<MainMenuManageChooses>();
+    types.addComponent<CarSelection>();
+    types.addComponent<pivotCarSelection>();
+    types.addComponent<UpdateCarSettingInUI>();
+    types.addComponent<UIButtons>();
+    types.addComponent<TrackSelection>();
+    types.addComponent<LoadAScene>();
+    types.addComponent<SimpleRotation>();
 }

@@ -1,0 +1,58 @@
+#include "frontend/main_menu_init.h"
+
+#include "common/app_services.h"
+#include "common/game_prefs.h"
+#include "common/pref_keys.h"
+#include "common/ui_helpers.h"
+#include "engine/core/object.h"
+#include "engine/data/describe.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "frontend/menu_manager.h"
+
+namespace {
+
+/// The page the menu opens on after a race, and normally.
+constexpr int kPageAfterRace = 2;
+constexpr int kPageNormal = 0;
+
+void setActiveIfAny(velox::Object* o, bool active) {
+    if (o) o->setActive(active);
+}
+
+} // namespace
+
+void MainMenuInit::describe(velox::Describe& d) {
+    d.field("menuManager", &MainMenuInit::menuManager);
+    d.field("eventSystem", &MainMenuInit::eventSystem);
+    d.field("Case01_FirstSelectedGameObject", &MainMenuInit::Case01_FirstSelectedGameObject);
+    d.field("Case02_FirstSelectedGameObject", &MainMenuInit::Case02_FirstSelectedGameObject);
+    d.field("leaderboard", &MainMenuInit::leaderboard);
+    d.field("leaderboardShadow", &MainMenuInit::leaderboardShadow);
+    d.field("difficulty_01", &MainMenuInit::difficulty_01);
+    d.field("difficulty_02", &MainMenuInit::difficulty_02);
+    d.field("difficulty_03", &MainMenuInit::difficulty_03);
+    d.field("difficulty_04", &MainMenuInit::difficulty_04);
+    d.field("Game1", &MainMenuInit::Game1);
+    d.field("Game2", &MainMenuInit::Game2);
+    d.operation("Game_1", &MainMenuInit::Game_1);
+    d.operation("Game_2", &MainMenuInit::Game_2);
+}
+
+void MainMenuInit::onCreate() {
+    velox::PreferenceStore& prefs = GamePrefs(*engine());
+    const bool afterRace = prefs.getInt(PrefKeys::WeAreOnTrack) == 1;
+    menuManager->GoToOtherPageWithHisNumber(afterRace ? kPageAfterRace : kPageNormal);
+    SelectControl(*eventSystem, afterRace ? Case01_FirstSelectedGameObject : Case02_FirstSelectedGameObject);
+    prefs.setInt(PrefKeys::WeAreOnTrack, 0);
+
+    const bool timeTrial = prefs.getString(PrefKeys::Which_GameMode) == PrefKeys::ModeTimeTrial;
+    setActiveIfAny(leaderboard, timeTrial);
+    setActiveIfAny(leaderboardShadow, timeTrial);
+    for (velox::Object* d : {difficulty_01, difficulty_02, difficulty_03, difficulty_04}) setActiveIfAny(d, !timeTrial);
+}
+
+void MainMenuInit::Game_1() { OpenLink(*engine(), Game1); }
+
+void MainMenuInit::Game_2() { OpenLink(*engine(), Game2); }
