@@ -5,6 +5,7 @@
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
 #include "app/race_command.h"
+#include "app/thumbnails_command.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -107,6 +108,7 @@ int runVelox(const std::vector<std::string>& args) {
         }
     }
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
+    if (options.command == "thumbnails") return runThumbnailsCommand(*engine, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
     return runFrameLoop(*engine, options, platform);

@@ -3,6 +3,7 @@
 namespace velox {
 class Describe;
 class Object;
+class Text;
 } // namespace velox
 
 /// One grid slot of the car selection: the car shown and its display stand.
@@ -12,6 +13,8 @@ public:
     int currentCarSelection = 0;
     /// The stand the shown car hangs on; everything under it goes when another car is shown.
     velox::Object* pivotToSpawnCar = nullptr;
+    /// Optional label that shows the shown car's name.
+    velox::Text* txt_CarName = nullptr;
 
     static void describe(velox::Describe& d);
 };

@@ -15,7 +15,21 @@
 #include "vehicle/car_controller.h"
 #include "vehicle/inventory_car.h"
 
-#include <fmt/format.h>
+#include "engine/ui/text.h"
+
+#include <cctype>
+
+namespace {
+
+/// "Velox_Comet" → "COMET": the maker's prefix goes, the rest is shown in capitals.
+std::string displayName(const std::string& objectName) {
+    std::string name = objectName;
+    if (const auto cut = name.find('_'); cut != std::string::npos) name = name.substr(cut + 1);
+    for (char& c : name) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+} // namespace
 
 void CarSelection::describe(velox::Describe& d) {
     d.field("SeeInspector", &CarSelection::SeeInspector);
@@ -87,6 +101,8 @@ void CarSelection::LoadNewCar(int p) {
         marker->transform().setLocalPosition(glm::vec3(0.f));
         marker->transform().setRotation(stand->transform().rotation());
     }
+
+    if (slot.txt_CarName) slot.txt_CarName->setText(displayName(car.name()));
 
     velox::PreferenceStore& prefs = GamePrefs(*engine());
     prefs.setString(PrefKeys::PlayerCar(p), car.name());

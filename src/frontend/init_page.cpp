@@ -19,6 +19,10 @@ void InitPage::describe(velox::Describe& d) {
 
 void InitPage::onCreate() {
     if (ForcePlayerPrefsInitialization) GamePrefs(*engine()).deleteAll();
+}
+
+void InitPage::onStart() {
+    // Routines run from the first frame on, which follows the scene's creation at once.
     startRoutine("F_WaitBeforeLaunchingGame", F_WaitBeforeLaunchingGame());
 }
 

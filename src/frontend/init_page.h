@@ -14,5 +14,6 @@ public:
     bool ForcePlayerPrefsInitialization = false;
 
     void onCreate() override;
+    void onStart() override;
     velox::Routine F_WaitBeforeLaunchingGame();
 };

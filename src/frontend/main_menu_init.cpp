@@ -4,11 +4,11 @@
 #include "common/game_prefs.h"
 #include "common/pref_keys.h"
 #include "common/ui_helpers.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/text.h"
 #include "frontend/menu_manager.h"
 
 namespace {
@@ -36,6 +36,7 @@ void MainMenuInit::describe(velox::Describe& d) {
     d.field("difficulty_04", &MainMenuInit::difficulty_04);
     d.field("Game1", &MainMenuInit::Game1);
     d.field("Game2", &MainMenuInit::Game2);
+    d.operation("ShowModeWidgets", &MainMenuInit::ShowModeWidgets);
     d.operation("Game_1", &MainMenuInit::Game_1);
     d.operation("Game_2", &MainMenuInit::Game_2);
 }
@@ -43,11 +44,15 @@ void MainMenuInit::describe(velox::Describe& d) {
 void MainMenuInit::onCreate() {
     velox::PreferenceStore& prefs = GamePrefs(*engine());
     const bool afterRace = prefs.getInt(PrefKeys::WeAreOnTrack) == 1;
-    menuManager->GoToOtherPageWithHisNumber(afterRace ? kPageAfterRace : kPageNormal);
-    SelectControl(*eventSystem, afterRace ? Case01_FirstSelectedGameObject : Case02_FirstSelectedGameObject);
+    if (menuManager) menuManager->GoToOtherPageWithHisNumber(afterRace ? kPageAfterRace : kPageNormal);
+    if (eventSystem) SelectControl(*eventSystem, afterRace ? Case01_FirstSelectedGameObject : Case02_FirstSelectedGameObject);
+    if (!menuManager || !eventSystem) engine()->log().warning("Velox Creator : MainMenuInit needs its menuManager and eventSystem");
     prefs.setInt(PrefKeys::WeAreOnTrack, 0);
+    ShowModeWidgets();
+}
 
-    const bool timeTrial = prefs.getString(PrefKeys::Which_GameMode) == PrefKeys::ModeTimeTrial;
+void MainMenuInit::ShowModeWidgets() {
+    const bool timeTrial = GamePrefs(*engine()).getString(PrefKeys::Which_GameMode) == PrefKeys::ModeTimeTrial;
     setActiveIfAny(leaderboard, timeTrial);
     setActiveIfAny(leaderboardShadow, timeTrial);
     for (velox::Object* d : {difficulty_01, difficulty_02, difficulty_03, difficulty_04}) setActiveIfAny(d, !timeTrial);

@@ -33,6 +33,10 @@ public:
     std::string Game2;
 
     void onCreate() override;
+    /// Shows the leaderboard in Time Trial and the difficulty widgets otherwise, by the
+    /// stored mode (also bound to the button that leaves the car page, as the mode may
+    /// have changed since the menu opened).
+    void ShowModeWidgets();
     void Game_1();
     void Game_2();
 };

@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Writes the consent, launch and main menu scenes and their generated pictures into
+content/. The scenes are ordinary scene files; this script is their source, so that the
+pages share one layout and one look. Run it from anywhere after changing a page:
+
+    python3 tools/menus/make_menus.py
+
+Track thumbnails are not made here: `velox thumbnails` renders them from the tracks.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from pictures import menu_background, vertical_fade  # noqa: E402
+from ui import (ACCENT, MUTED, PANEL, PANEL_LINE, SHADE, TEXT, Node, background, button, call, canvas,  # noqa: E402
+                event_system, explicit, header, hint, label, page, panel, rect, scene, stretch)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+# The track table: one entry per track scene of the build list.
+TRACKS = [
+    {"name": "Harbour Loop", "scene": "Track_01", "open": True,
+     "lead": {"Names": ["ACE", "BOLT", "COMET", "DASH", "EMBER"], "Score": [62000, 66500, 71000, 76250, 82000]}},
+]
+
+CONTROLS_HELP = ("Player 1: arrow keys to drive, H to respawn\n"
+                 "Player 2: E S D F to drive, C to respawn\n"
+                 "Pads: left stick to steer, triggers to drive\n"
+                 "P or the pad's Start button pauses a race")
+
+
+def picture_asset(name, image, size):
+    path = os.path.join(ROOT, "pictures", name + ".json")
+    with open(path, "w") as f:
+        json.dump({"type": "Picture", "image": image, "size": size}, f, indent=1)
+        f.write("\n")
+    return "pictures/" + name + ".json"
+
+
+def write_scene(file, data):
+    with open(os.path.join(ROOT, "scenes", file), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# ---- consent --------------------------------------------------------------------------
+
+def consent_scene():
+    c = canvas("Canvas_Consent")
+    background(c)
+    card = panel(c, "Card", (0, 0), (1160, 640))
+    panel(card, "Accent", (0, 0), (1160, 8), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))
+    label(card, "Txt_Title", "Before you race", (80, -70), (1000, 90), 64, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+    label(card, "Txt_Body",
+          "Velox shows an advert now and then to keep the game free. To do so, our advertising "
+          "partner may use information about your device.\n\n"
+          "Press Accept to agree to our privacy policy and start playing. You can read the policy first.",
+          (80, -190), (1000, 260), 34, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
+    policy = Node("PrivacyPolicy", None, [{"type": "PrivacyPolicy"}])
+    accept = button(card, "Btn_Accept", "ACCEPT", (-80, 70), (420, 100), [call(policy, "PrivacyPolicy.Accept")],
+                    anchor=(1, 0), accent=True)
+    accept.components[0]["pivot"] = [1, 0]
+    read = button(card, "Btn_PrivacyPolicy", "PRIVACY POLICY", (80, 70), (460, 100),
+                  [call(policy, "PrivacyPolicy.PrivacyPolicySite", "https://velox-racing.example/privacy")], anchor=(0, 0))
+    read.components[0]["pivot"] = [0, 0]
+    hint(c, "Arrows: choose      Enter or pad A: confirm")
+    return scene("Consent", "The consent scene: asked once, before anything else runs. Made by tools/menus/make_menus.py.",
+                 [c, policy, event_system(accept), Node("Main Camera", None, [
+                     {"type": "Camera", "backgroundColour": "#070A14FF"}, {"type": "AudioListener"}])])
+
+
+# ---- launch ---------------------------------------------------------------------------
+
+def launch_scene():
+    c = canvas("Canvas_Launch")
+    background(c)
+    label(c, "Txt_Logo", "VELOX", (0, 60), (1400, 240), 220, "MiddleCenter")
+    panel(c, "Rule", (0, -80), (220, 10), ACCENT)
+    label(c, "Txt_Tagline", "ARCADE RACING", (0, -140), (1000, 60), 40, "MiddleCenter", MUTED)
+    label(c, "Txt_Loading", "Starting up...", (0, 70), (800, 40), 26, "MiddleCenter", MUTED, anchor=(0.5, 0))
+    return scene("Launch", "The launch scene: the title for two seconds, then the main menu. Made by tools/menus/make_menus.py.",
+                 [c, Node("InitPage", None, [{"type": "InitPage", "WaitDuration": 2, "ForcePlayerPrefsInitialization": False}]),
+                  Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
+                  Node("Main Camera", None, [{"type": "Camera", "backgroundColour": "#070A14FF"}, {"type": "AudioListener"}])])
+
+
+# ---- main menu ------------------------------------------------------------------------
+
+def showroom():
+    """The 3D room behind the car page: a camera, a light and the four display stands."""
+    objects = [
+        Node("Main Camera", None, [{"type": "Camera", "fieldOfView": 38, "farClipPlane": 200, "backgroundColour": "#0A0F1CFF"},
+                                   {"type": "AudioListener"}], tag="CameraMainMenu", position=[0, 5.2, -14.5], rotation=[17, 0, 0]),
+        Node("Sun", None, [{"type": "Light", "colour": [1.0, 0.95, 0.88], "intensity": 1.1},
+                           {"type": "Environment", "ambientColour": [0.32, 0.36, 0.48], "fog": True,
+                            "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42}], rotation=[40, 25, 0]),
+        Node("Floor", None, [{"type": "MeshRenderer", "shape": "grid", "size": [80, 0, 80], "segments": 40,
+                              "colour": "#121A2CFF", "colourB": "#161F34FF"}], position=[0, -0.3, 0]),
+    ]
+    # Human slots stand in front and large; the two computer slots further back, smaller.
+    places = [([-3.0, 0, 0], 1.0), ([3.0, 0, 0], 1.0), ([-8.2, 0, 7.0], 0.8), ([8.2, 0, 7.0], 0.8)]
+    stands = []
+    for i, (pos, scale) in enumerate(places):
+        objects.append(Node(f"Plinth_{i}", None, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.0, 0.24, 5.0],
+                                                   "colour": "#2B3A60FF"}], position=[pos[0], -0.12, pos[2]], scale=scale))
+        objects.append(Node(f"Glow_{i}", None, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.4, 0.06, 5.4],
+                                                 "colour": "#FF8A1FFF", "unlit": True}], position=[pos[0], -0.06, pos[2]], scale=scale))
+        stand = Node(f"Stand_{i}", None, [{"type": "SimpleRotation", "speed": 12 if i < 2 else -12, "dir": [0, 1, 0]}],
+                     position=pos, rotation=[0, 150 if i % 2 == 0 else 210, 0], scale=scale)
+        objects.append(stand)
+        stands.append(stand)
+    return objects, stands
+
+
+def hub_page(root, menu):
+    p = page(root, "Page_Hub", active=True)
+    background(p)
+    label(p, "Txt_Logo", "VELOX", (120, -90), (1000, 220), 200, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+    panel(p, "Rule", (130, -330), (180, 10), ACCENT, anchor=(0, 1), pivot=(0, 1))
+    label(p, "Txt_Tagline", "ARCADE RACING", (130, -356), (900, 50), 34, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
+    art = panel(p, "Art", (-120, 0), (900, 506), PANEL_LINE, anchor=(1, 0.5), pivot=(1, 0.5))
+    Node("Picture", art, [rect((0, 0), (884, 490)), {"type": "Image", "colour": "#FFFFFFFF",
+                                                     "picture": "pictures/track_01_thumbnail.json"}])
+    label(art, "Txt_Caption", "Four cars. Three laps. One winner.", (0, -40), (900, 50), 30, "MiddleCenter", MUTED,
+          anchor=(0.5, 0))
+    return p
+
+
+def mode_page(root):
+    p = page(root, "Page_Mode")
+    background(p)
+    header(p, "GAME MODE", "How do you want to race?")
+    return p
+
+
+def resolve_focus(node, es, first_widget):
+    """Flattens every button's click list; a ("focus", page) entry becomes the binding
+    that selects that page's first widget."""
+    for c in node.components:
+        if c.get("type") != "Button":
+            continue
+        flat = []
+        for entry in c["onClick"]:
+            for b in entry if isinstance(entry, list) else [entry]:
+                if isinstance(b, tuple):
+                    b = call(es, "EventSystem.SetSelectedGameObject", first_widget[b[1]].ref())
+                flat.append(b)
+        c["onClick"] = flat
+    for child in node.children:
+        resolve_focus(child, es, first_widget)
+
+
+def build_main_menu():
+    scroll = Node("ScrollMenu_Manager", None)
+    chooses = Node("MainMenuManageChooses", None, [{"type": "MainMenuManageChooses"}])
+    objects3d, stands = showroom()
+
+    root = Node("Canvas_MainMenu", None, [{"type": "RectTransform"}, {"type": "Canvas"}])
+    menu_ref = root.ref("Menu_Manager")
+
+    es = event_system(None)
+    first_widget = {}
+
+    def go(page_node):
+        """Shows the page; the page's first widget takes the focus (filled in below)."""
+        return [call(root, "Menu_Manager.GoToOtherPage", page_node.ref()), ("focus", page_node)]
+
+    pages = []
+    hub = hub_page(root, root)
+    mode = mode_page(root)
+    track = page(root, "Page_TrackSelection")
+    cars = page(root, "Page_CarSelection")
+    settings = page(root, "Page_Settings")
+    quit_page = page(root, "Page_QuitGame")
+    spare = [page(root, f"Page_Reserved_{i}") for i in range(6, 10)]
+    loading = page(root, "Page_Loading")
+    pages = [hub, mode, track, cars, settings, quit_page] + spare + [loading]
+
+    car_selection = Node("CarSelection", None)
+    track_selection = Node("TrackSelection", None)
+    menu_init = Node("MainMenuInit", None)
+
+    # ---- hub ----
+    solo = button(hub, "Btn_Solo", "SOLO", (120, 10), (560, 100), [
+        call(chooses, "MainMenuManageChooses.Choose_Solo_Or_Multi", "Solo"), go(mode)], 40, "MiddleLeft", anchor=(0, 0.5))
+    solo.components[0]["pivot"] = [0, 0.5]
+    duo = button(hub, "Btn_TwoPlayers", "TWO PLAYERS", (120, -110), (560, 100), [
+        call(chooses, "MainMenuManageChooses.Choose_Solo_Or_Multi", "Multi"),
+        call(chooses, "MainMenuManageChooses.Choose_GameMode", "Arcade"),
+        call(car_selection, "CarSelection.initCarSelection", 2),
+        call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)], 40, "MiddleLeft", anchor=(0, 0.5))
+    duo.components[0]["pivot"] = [0, 0.5]
+    sett = button(hub, "Btn_Settings", "SETTINGS", (120, -230), (560, 100), [go(settings)], 40, "MiddleLeft", anchor=(0, 0.5))
+    sett.components[0]["pivot"] = [0, 0.5]
+    quit_btn = button(hub, "Btn_Quit", "QUIT", (120, -350), (560, 100), [go(quit_page)], 40, "MiddleLeft", anchor=(0, 0.5))
+    quit_btn.components[0]["pivot"] = [0, 0.5]
+    hint(hub, "Arrows or pad: choose      Enter or pad A: confirm")
+
+    # ---- mode ----
+    def mode_card(name, title, body, x, mode_word):
+        card = button(mode, name, "", (x, -20), (700, 440), [
+            call(chooses, "MainMenuManageChooses.Choose_GameMode", mode_word),
+            call(car_selection, "CarSelection.initCarSelection", 1),
+            call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)])
+        label(card, "Txt_CardTitle", title, (50, -60), (600, 90), 60, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+        label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+        return card
+
+    arcade = mode_card("Btn_Arcade", "ARCADE", "Four cars on the grid, three laps.\nBeat the computer drivers to the line.",
+                       -380, "Arcade")
+    trial = mode_card("Btn_TimeTrial", "TIME TRIAL", "You and the clock.\nSet a lap record for the leaderboard.",
+                      380, "TimeTrial")
+    back_mode = button(mode, "Btn_Back", "BACK", (120, 70), (300, 90), [go(hub)], 34, anchor=(0, 0))
+    back_mode.components[0]["pivot"] = [0, 0]
+    hint(mode, "Arrows or pad: choose      Enter or pad A: confirm")
+
+    # ---- car selection: the 3D stands show through the middle ----
+    fade = "pictures/menu_fade_down.json"
+    Node("TopFade", cars, [rect((0, 0), (1920, 330), (0.5, 1), (0.5, 1)), {"type": "Image", "colour": "#FFFFFFFF", "picture": fade}])
+    Node("BottomFade", cars, [rect((0, 0), (1920, 360), (0.5, 0), (0.5, 0)),
+                              {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/menu_fade_up.json"}])
+    header(cars, "CHOOSE YOUR CAR", "Left and right change the car")
+
+    def slot_panel(name, caption, x, slot, arrows_name):
+        box = Node(name, cars, [rect((x, 250), (700, 170), (0.5, 0))])
+        cap = label(box, "Txt_Caption", caption, (0, 50), (700, 50), 34, "MiddleCenter", ACCENT)
+        car_name = label(box, "Txt_CarName", "", (0, -10), (520, 70), 54, "MiddleCenter")
+        arrows = Node(arrows_name, box, [rect((0, -10), (700, 100))])
+        nav = explicit()
+        button(arrows, "Btn_Previous", "<", (-250, 0), (90, 90), [call(car_selection, "CarSelection.lastCar", slot)], 54,
+               navigation=nav)
+        button(arrows, "Btn_Next", ">", (250, 0), (90, 90), [call(car_selection, "CarSelection.NextCar", slot)], 54,
+               navigation=nav)
+        return box, cap, car_name, arrows
+
+    p1, _, p1_name, _ = slot_panel("P1", "P1", -340, 0, "Buttons_Choose_Car_P1")
+    j2, caption2, p2_name, p2_arrows = slot_panel("J2", "CPU", 340, 1, "Buttons_Choose_Car")
+    j3 = label(cars, "J3", "CPU", (-640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
+    j4 = label(cars, "J4", "CPU", (640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
+    to_track_path = cars.path + "/Btn_ChooseTrack"
+    back_cars_path = cars.path + "/Btn_Back"
+    back_cars = button(cars, "Btn_Back", "BACK", (120, 60), (300, 90), [go(hub)], 34, anchor=(0, 0),
+                       navigation=explicit(right=to_track_path))
+    back_cars.components[0]["pivot"] = [0, 0]
+    to_track = button(cars, "Btn_ChooseTrack", "CHOOSE TRACK", (-120, 60), (440, 90), [
+        call(menu_init, "MainMenuInit.ShowModeWidgets"), go(track)], 34, anchor=(1, 0), accent=True,
+        navigation=explicit(left=back_cars_path))
+    to_track.components[0]["pivot"] = [1, 0]
+
+    # ---- track selection ----
+    backdrop = Node("Backdrop", track, [rect((0, 0), (1920, 1080)), {"type": "Image", "colour": "#FFFFFFFF",
+                                                                    "picture": "pictures/track_01_background.json"}])
+    Node("Shade", track, [stretch(), {"type": "Image", "colour": "#070A14D0"}])
+    header(track, "CHOOSE A TRACK")
+    frame = panel(track, "Frame", (-250, 50), (960, 540), PANEL_LINE)
+    current = Node("S_CurrentScene", frame, [rect((0, 0), (944, 524)), {"type": "Image", "colour": "#FFFFFFFF",
+                                                                       "picture": "pictures/track_01_thumbnail.json"}])
+    last = Node("S_LastScene", track, [rect((-620, -305), (256, 144)), {"type": "Image", "colour": "#FFFFFF90",
+                                                                        "picture": "pictures/track_01_thumbnail.json"}])
+    nxt = Node("S_NextScene", track, [rect((120, -305), (256, 144)), {"type": "Image", "colour": "#FFFFFF90",
+                                                                      "picture": "pictures/track_01_thumbnail.json"}])
+    lock = Node("ButtonLock", frame, [stretch(), {"type": "Image", "colour": "#05070DCC"}], active=False)
+    label(lock, "Txt_Locked", "LOCKED", (0, 20), (900, 120), 96, "MiddleCenter", ACCENT)
+    label(lock, "Txt_LockedHint", "Win races to open this track", (0, -70), (900, 50), 32, "MiddleCenter", MUTED)
+    name = label(track, "Txt_TrackName", "", (-250, -305), (440, 80), 52, "MiddleCenter")
+    prev_btn = button(track, "Btn_LastTrack", "<", (-800, 50), (90, 120),
+                      [call(track_selection, "UIButtons.LastScene")], 60)
+    next_btn = button(track, "Btn_NextTrack", ">", (300, 50), (90, 120),
+                      [call(track_selection, "UIButtons.NextScene")], 60)
+    # The side column: difficulty in Arcade, the best times in Time Trial.
+    side = Node("Side", track, [rect((-100, 50), (480, 540), (1, 0.5), (1, 0.5))])
+    diff_panel = panel(side, "DifficultyPanel", (0, 140), (480, 260))
+    diff_caption = label(side, "Txt_DifficultyCaption", "DIFFICULTY", (0, 230), (420, 50), 30, "MiddleLeft", MUTED)
+    diff_btn = button(side, "Btn_Difficulty", "Easy", (0, 155), (420, 90), [call(track_selection, "UIButtons.chooseDifficulty")], 40)
+    diff_note = label(side, "Txt_DifficultyNote", "How hard the computer drivers push", (0, 65), (420, 50), 26,
+                      "MiddleLeft", MUTED)
+    board_bg = Node("LeaderboardShadow", side, [rect((0, 0), (480, 540)), {"type": "Image", "colour": "#121A2DEE"}], active=False)
+    board = Node("Leaderboard", side, [rect((0, 0), (480, 540))], active=False)
+    label(board, "Txt_BoardTitle", "BEST TIMES", (0, 240), (460, 60), 38, "MiddleLeft", ACCENT)
+    for field, x, w, align in [("Position", -190, 60, "UpperLeft"), ("Name", -30, 240, "UpperLeft"),
+                               ("Score", 140, 180, "UpperRight")]:
+        label(board, "Txt_OnLeaderboard_" + field, "", (x, -40), (w, 420), 30, align)
+    back_track = button(track, "Btn_Back", "BACK", (120, 60), (300, 90), [
+        call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)], 34, anchor=(0, 0))
+    back_track.components[0]["pivot"] = [0, 0]
+    play = button(track, "Btn_Play", "PLAY", (-120, 60), (440, 110), [
+        call(track_selection, "UIButtons.LoadASceneWhenPlayIsPressed_MainMenu")], 46, anchor=(1, 0), accent=True)
+    play.components[0]["pivot"] = [1, 0]
+
+    # ---- settings ----
+    background(settings)
+    header(settings, "SETTINGS")
+    audio = panel(settings, "Audio", (-470, -20), (820, 620))
+    label(audio, "Txt_Section", "AUDIO", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
+    controls = panel(settings, "Controls", (470, -20), (820, 620))
+    label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
+    label(controls, "Txt_Help", CONTROLS_HELP, (40, -130), (740, 400), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
+    back_settings = button(settings, "Btn_Back", "BACK", (120, 60), (300, 90), [go(hub)], 34, anchor=(0, 0))
+    back_settings.components[0]["pivot"] = [0, 0]
+
+    # ---- quit ----
+    background(quit_page)
+    card = panel(quit_page, "Card", (0, 0), (900, 420))
+    panel(card, "Accent", (0, 0), (900, 8), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))
+    label(card, "Txt_Question", "Leave Velox?", (0, 80), (800, 100), 64, "MiddleCenter")
+    no = button(card, "Btn_No", "STAY", (-190, -90), (340, 100), [go(hub)], 38, accent=True)
+    yes = button(card, "Btn_Yes", "QUIT", (190, -90), (340, 100), [call(track_selection, "UIButtons.F_QuitGame")], 38)
+
+    # ---- loading ----
+    Node("Backdrop", loading, [stretch(), {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/track_01_background.json"}])
+    Node("Shade", loading, [stretch(), {"type": "Image", "colour": "#070A14C0"}])
+    label(loading, "Txt_Title", "GET READY", (0, 80), (1400, 140), 110, "MiddleCenter")
+    panel(loading, "Rule", (0, -10), (200, 10), ACCENT)
+    loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -90), (800, 70), 48, "MiddleCenter", MUTED)
+    label(loading, "Txt_Tip", "Tip: a touch of the brake before a bend keeps the car on the road.", (0, 120), (1600, 50), 30,
+          "MiddleCenter", MUTED, anchor=(0.5, 0))
+
+    # ---- the behaviours ----
+    root.components.append({"type": "Menu_Manager", "List_GroupCanvas": [p.ref("CanvasGroup") for p in pages]})
+    scroll.components.append({
+        "type": "MainMenu",
+        "TableName": [t["name"] for t in TRACKS],
+        "SceneName": [t["scene"] for t in TRACKS],
+        "UnlockOrLock": [t["open"] for t in TRACKS],
+        "TableSpriteList": [f"pictures/{t['scene'].lower()}_thumbnail.json" for t in TRACKS],
+        "TableBackgroundSpriteList": [f"pictures/{t['scene'].lower()}_background.json" for t in TRACKS],
+        "TableVector2SpriteList": [[1, 1] for _ in TRACKS],
+        "LeadName": [t["lead"] for t in TRACKS],
+        "ButtonLock": lock.ref(), "S_LastScene": last.ref(), "S_CurrentScene": current.ref(), "S_NextScene": nxt.ref(),
+        "S_CurrentBackground": backdrop.ref(), "TextTableName": name.ref("Text"),
+    })
+    car_selection.components.append({
+        "type": "CarSelection",
+        "ListOfCars": [{"currentCarSelection": 0, "pivotToSpawnCar": s.ref(),
+                        **({"txt_CarName": n.ref("Text")} if n else {})}
+                       for s, n in zip(stands, [p1_name, p2_name, None, None])],
+        "parentMenu": cars.ref(),
+        "inventoryItemCar": "assets/inventory_car.json",
+    })
+    track_selection.components += [
+        {"type": "UIButtons", "S_CurrentBackground": backdrop.ref(), "TextTableName": name.ref("Text"),
+         "TextDifficulty": diff_btn.path + "/Label", "LoadingText": loading_text.ref("Text"), "menuManager": menu_ref},
+        {"type": "TrackSelection", "J2": j2.ref(), "J3": j3.ref(), "J4": j4.ref(), "carSelection": car_selection.ref("CarSelection"),
+         "button_Trial": trial.ref(), "TextPlayer2": caption2.ref("Text"), "Buttons_Choose_Car": p2_arrows.ref()},
+    ]
+    track_selection.components[0]["TextDifficulty"] = {"ref": diff_btn.path + "/Label", "component": "Text"}
+    es.components[0]["firstSelected"] = solo.ref()
+    first_widget.update({hub: solo, mode: arcade, cars: to_track, track: play, settings: back_settings, quit_page: no})
+    resolve_focus(root, es, first_widget)
+    menu_init.components.append({
+        "type": "MainMenuInit", "menuManager": menu_ref, "eventSystem": es.ref("EventSystem"),
+        "Case01_FirstSelectedGameObject": play.ref(), "Case02_FirstSelectedGameObject": solo.ref(),
+        "leaderboard": board.ref(), "leaderboardShadow": board_bg.ref(),
+        "difficulty_01": diff_caption.ref(), "difficulty_02": diff_btn.ref(), "difficulty_03": diff_note.ref(), "difficulty_04": diff_panel.ref(),
+        "Game1": "https://velox-racing.example/more", "Game2": "https://velox-racing.example/news",
+    })
+    music = Node("Music", None, [{"type": "AudioSource", "clip": "audio/menu_music.json", "loop": True, "playOnAwake": True,
+                                  "volume": 0.5, "spatialBlend": 0}])
+    roots = [scroll, chooses, car_selection, track_selection, menu_init, root, es,
+             Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
+             Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}]),
+             Node("Check_GamepadInputs", None), music] + objects3d
+    return scene("MainMenu", "The main menu: hub, mode, car and track selection, settings, loading. "
+                             "Made by tools/menus/make_menus.py; change the script, not this file.", roots)
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "pictures"), exist_ok=True)
+    menu_background(os.path.join(ROOT, "pictures", "menu_background.png"))
+    picture_asset("menu_background", "pictures/menu_background.png", [1920, 1080])
+    vertical_fade(os.path.join(ROOT, "pictures", "menu_fade_down.png"), (7, 10, 20), 240, 0)
+    picture_asset("menu_fade_down", "pictures/menu_fade_down.png", [1920, 330])
+    vertical_fade(os.path.join(ROOT, "pictures", "menu_fade_up.png"), (7, 10, 20), 0, 240)
+    picture_asset("menu_fade_up", "pictures/menu_fade_up.png", [1920, 360])
+    for t in TRACKS:
+        base = t["scene"].lower()
+        picture_asset(base + "_thumbnail", f"pictures/{base}.png", [1280, 720])
+        picture_asset(base + "_background", f"pictures/{base}.png", [1920, 1080])
+    write_scene("consent.json", consent_scene())
+    write_scene("launch.json", launch_scene())
+    write_scene("main_menu.json", build_main_menu())
+
+
+if __name__ == "__main__":
+    main()
