@@ -1,6 +1,7 @@
 // Whole-program screenshots under Xvfb: what `velox --screenshot` writes really shows
 // the scene. Skipped when xvfb-run is not installed.
 #include "engine/render/image_file.h"
+#include "support/content_with_start_scene.h"
 #include "support/scratch_dir.h"
 #include "run_process.h"
 
@@ -47,7 +48,8 @@ protected:
 };
 
 TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
-    const PixelImage image = shoot({"--after", "1", "--resolution", "640x360"});
+    const fs::path content = test::contentStartingOn(dir, "Sample", "scenes/sample.json");
+    const PixelImage image = shoot({"--content-dir", content.string(), "--after", "1", "--resolution", "640x360"});
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 360);
     const Rgb sky{0x7F, 0xB2, 0xE5};
