@@ -84,9 +84,6 @@ void CarSelection::keys() {
 velox::KeyCode CarSelection::FindTheKeyCodeUpdate() const {
     const auto* input = engine()->service<velox::Input>();
     if (!input) return velox::Key::None;
-    const velox::KeyCode first = velox::firstKeyCodeWhere([&](velox::KeyCode c) { return input->pressedThisFrame(c); });
-    if (first == velox::Key::None) return velox::Key::None;
-    const std::string& name = velox::keyCodeName(first);
     const velox::PreferenceStore& prefs = GamePrefs(*engine());
     const std::string browsing[] = {
         binding(prefs, 1, false, PrefKeys::SlotLeft),  binding(prefs, 2, false, PrefKeys::SlotLeft),
@@ -95,7 +92,17 @@ velox::KeyCode CarSelection::FindTheKeyCodeUpdate() const {
         binding(prefs, 1, true, PrefKeys::SlotRight),  binding(prefs, 2, true, PrefKeys::SlotRight),
         "LeftArrow",                                   "RightArrow",
     };
-    for (const std::string& b : browsing)
-        if (name == b) return first;
-    return velox::Key::None;
+    auto isBrowsing = [&](velox::KeyCode c) {
+        const std::string& name = velox::keyCodeName(c);
+        return std::find(std::begin(browsing), std::end(browsing), name) != std::end(browsing);
+    };
+    // A pad button goes down twice, as "button b of any pad" and, higher up, as "button b
+    // of pad n": the any-pad code only decides when it is itself bound, or a player's
+    // pad buttons could never browse.
+    const velox::KeyCode first = velox::firstKeyCodeWhere([&](velox::KeyCode c) {
+        if (!input->pressedThisFrame(c)) return false;
+        const bool anyPad = c >= velox::Key::JoystickButton0 && c < velox::Key::Joystick1Button0;
+        return !anyPad || isBrowsing(c);
+    });
+    return first != velox::Key::None && isBrowsing(first) ? first : velox::Key::None;
 }

@@ -57,13 +57,13 @@ struct FrontEndWorld {
     }
 
     /// Key down in one frame, up in the next.
-    void press(std::initializer_list<KeyCode> keys) {
+    void press(const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) input->queueKey(k, true);
         world.stepFrames(1);
         for (KeyCode k : keys) input->queueKey(k, false);
         world.stepFrames(1);
     }
-    void press(KeyCode key) { press({key}); }
+    void press(KeyCode key) { press(std::vector<KeyCode>{key}); }
 
     TestWorld world;
     PreferenceStore* prefs = nullptr;
