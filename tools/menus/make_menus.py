@@ -200,19 +200,21 @@ def build_main_menu():
     hint(hub, "Arrows or pad: choose      Enter or pad A: confirm")
 
     # ---- mode ----
-    def mode_card(name, title, body, x, mode_word):
+    def mode_card(name, title, body, facts, x, mode_word):
         card = button(mode, name, "", (x, -20), (700, 440), [
             call(chooses, "MainMenuManageChooses.Choose_GameMode", mode_word),
             call(car_selection, "CarSelection.initCarSelection", 1),
             call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)])
         label(card, "Txt_CardTitle", title, (50, -60), (600, 90), 60, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+        panel(card, "Line", (50, 110), (600, 2), "#FFFFFF40", anchor=(0, 0), pivot=(0, 0))
+        label(card, "Txt_CardFacts", facts, (50, 50), (600, 50), 28, "MiddleLeft", anchor=(0, 0), pivot=(0, 0))
         return card
 
     arcade = mode_card("Btn_Arcade", "ARCADE", "Four cars on the grid, three laps.\nBeat the computer drivers to the line.",
-                       -380, "Arcade")
-    trial = mode_card("Btn_TimeTrial", "TIME TRIAL", "You and the clock.\nSet a lap record for the leaderboard.",
-                      380, "TimeTrial")
+                       "4 CARS      3 LAPS      EASY TO EXPERT", -380, "Arcade")
+    trial = mode_card("Btn_TimeTrial", "TIME TRIAL", "You and the clock.\nSet a record for the leaderboard.",
+                      "1 CAR      BEST TIMES      SOLO", 380, "TimeTrial")
     back_mode = button(mode, "Btn_Back", "BACK", (120, 70), (300, 90), [go(hub)], 34, anchor=(0, 0))
     back_mode.components[0]["pivot"] = [0, 0]
     hint(mode, "Arrows or pad: choose      Enter or pad A: confirm")
