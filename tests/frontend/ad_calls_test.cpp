@@ -42,10 +42,15 @@ TEST(AdCalls, FirstCallerSurvivesLoadsAndASecondOneGoes) {
 namespace velox::test {
 namespace {
 
-/// A service with an advert always ready.
-class ReadyAdverts : public AdvertisingService {
+/// A service that counts every show it is asked for, ready or not.
+class CountingAdverts : public AdvertisingService {
 public:
-    bool isReady() const override { return true; }
+    explicit CountingAdverts(bool ready) : m_ready(ready) {}
+    bool isReady() const override { return m_ready; }
+    void show() override { ++m_shown; }
+
+private:
+    bool m_ready;
 };
 
 TEST(AdvertisingService, TheStandInNeverHasAnAdvertAndKeepsTheLatestConsent) {
@@ -75,7 +80,7 @@ TEST(AdCalls, StartsTheServiceAndShowsAdvertsOnlyOnTheSettingsAndQuitPages) {
                           {"Page_Hub", true, 0},      {"Page_CarSelection", true, 0}, {"Page_Mode", true, 0}};
     for (const Case& c : cases) {
         FrontEndWorld w;
-        if (c.ready) w.app->setAdvertising(std::make_unique<ReadyAdverts>());
+        w.app->setAdvertising(std::make_unique<CountingAdverts>(c.ready));
         Object& caller = w.world.create("AdCalls");
         caller.setActive(false);
         caller.addComponent<AdCalls>().VantorId = "velox-test";

@@ -74,6 +74,11 @@ struct CarScreen : FrontEndWorld {
 
 TEST(CarSelection, AShownCarStandsFrozenAndSilentHungByItsMarkerAndIsRecorded) {
     CarScreen s;
+    // A marker off the car's origin and turned: the car still hangs by it.
+    Object* marker0 = s.templ(1)->getComponent<CarController>()->pivotCarSelection;
+    ASSERT_NE(marker0, nullptr);
+    marker0->transform().setLocalPosition({0.4f, 0.1f, -0.7f});
+    marker0->transform().setLocalEulerAngles({0.f, 40.f, 0.f});
     s.screen->ListOfCars[2].currentCarSelection = 1;
     s.screen->LoadNewCar(2);
     Object* car = s.shown(2);

@@ -222,7 +222,7 @@ TEST(UIButtons, TheLoadingLabelIsTheShareOfTheLoadedMark) {
         float progress;
         const char* text;
     };
-    for (const Case c : {Case{0.f, "Loading 0%"}, Case{0.45f, "Loading 50%"}, Case{0.3f, "Loading 33%"}, Case{0.9f, "Loading 100%"},
+    for (const Case c : {Case{0.f, "Loading 0%"}, Case{0.45f, "Loading 50%"}, Case{0.3f, "Loading 33%"}, Case{0.9f, "Loading 100%"}, Case{0.6f, "Loading 67%"},
                          Case{1.f, "Loading 100%"}})
         EXPECT_EQ(UIButtons::loadingText(c.progress), c.text) << c.progress;
 }
