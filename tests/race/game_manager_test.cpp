@@ -253,8 +253,10 @@ TEST_F(GameManagerTest, TestModeRacesTheDesignersCarsAndShowsTheOverlay) {
     EXPECT_FALSE(f.menu->List_GroupCanvas[7]->object().activeSelf());
     EXPECT_TRUE(f.countdown->b_ActivateCountdown);
     EXPECT_EQ(f.manager->cam_P1->target, f.manager->list_Cars[0]->camTarget);
-    // The lap counter collects the cars itself in test mode.
-    EXPECT_FALSE(f.lapCounter->initDone);
+    // The lap counter collects the designer's cars itself in test mode.
+    EXPECT_TRUE(f.lapCounter->initDone);
+    EXPECT_EQ(f.lapCounter->carController[0], f.manager->list_Cars[0]);
+    EXPECT_EQ(f.lapCounter->carController[2], f.manager->list_Cars[2]);
 }
 
 TEST_F(GameManagerTest, WithoutCountdownTestModeCarsAreFreeAtOnce) {

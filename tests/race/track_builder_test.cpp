@@ -64,6 +64,9 @@ TEST(TrackBuilder, GridIsStaggeredBehindTheStartLine) {
     const glm::vec3 forward = line->transform().forward();
     const glm::vec3 right = line->transform().right();
     EXPECT_TRUE(line->getComponent<BoxCollider>()->isTrigger());
+    // The path starts a few car lengths before the line, so a lap has been counted when
+    // a car reaches it.
+    EXPECT_GT(-glm::dot(t.path->positionAt(0) - origin, forward), 8.f);
     float previousBehind = 0;
     for (int slot = 0; slot < 4; ++slot) {
         Object* start = t.scene().find(fmt::format("Start_Position_0{}", slot + 1));
