@@ -129,6 +129,37 @@ TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
     }
 }
 
+// Restarting a race loads the track scene again over the running one: the new scene has
+// its own race manager, grid and countdown, and nothing of the old race is left.
+TEST(Track01, ReloadingTheTrackStartsAFreshRace) {
+    TrackWorld t;
+    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
+    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    t.world.runFor(5);
+    ASSERT_NE(Game_Manager::instance, nullptr);
+    ASSERT_TRUE(Game_Manager::instance->lapcounter->startTimer) << "the first race is under way";
+
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    t.world.stepFrames(1);
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_NE(gm, nullptr) << "the new scene's race manager took over";
+    EXPECT_EQ(gm->object().scene(), &t.world.scene());
+    EXPECT_FALSE(gm->lapcounter->startTimer);
+    EXPECT_EQ(gm->lapcounter->Timer, 0.f);
+    int cars = 0;
+    for (Object* o : t.world.scene().findAll("Car"))
+        if (auto* car = o->getComponent<CarController>()) {
+            ++cars;
+            EXPECT_TRUE(car->b_CountdownActivate) << o->name() << " waits for the new countdown";
+            EXPECT_EQ(car->gameManager, gm);
+        }
+    EXPECT_EQ(cars, 4);
+    t.world.runFor(3.5);
+    EXPECT_TRUE(gm->lapcounter->startTimer) << "the new countdown released the grid";
+    EXPECT_FALSE(gm->list_Cars[0]->b_CountdownActivate);
+}
+
 // A track file whose path is missing or too short cannot be raced; the error names the file.
 class BrokenTrack : public ::testing::TestWithParam<std::string> {};
 
