@@ -264,7 +264,14 @@ TEST_F(LapCounterTest, OnlyCarsWithAPathTrackerCount) {
     follower(0).iLapCounter = 4;
     f->lapCounter->onTriggerEnter(partBox);
     EXPECT_FALSE(f->lapCounter->raceFinished[0]);
+    // Player 1's own car, once it is no longer tagged "Car", is not counted either.
+    cars[0]->setTag("Untagged");
+    cross(0, 4);
+    EXPECT_FALSE(f->lapCounter->raceFinished[0]);
     EXPECT_FALSE(raceEnded());
+    cars[0]->setTag("Car");
+    cross(0, 4);
+    EXPECT_TRUE(raceEnded());
 }
 
 TEST_F(LapCounterTest, TimerRunsFromTheStartAndShowsTheRaceTimeText) {

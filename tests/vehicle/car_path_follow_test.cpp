@@ -95,6 +95,7 @@ TEST(CarPathFollow, CountsALapOnlyOnceTheDistancePassesThePathLength) {
         {400, 1, 400}, // exactly the length: not yet
         {399, 1, 399},
         {400.5f, 2, 0.5f},
+        {880, 2, 80}, // one lap a frame at most; the remainder of the length is kept
     };
     for (const Case& c : cases) {
         PathWorld w;
