@@ -10,6 +10,7 @@
 #include "engine/data/content_library.h"
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/text.h"
 #include "frontend/menu_manager.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -126,6 +127,32 @@ TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
         EXPECT_NEAR(p.y, start.y, 0.6f) << "slot " << slot;
         EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)), 1.f) << "slot " << slot;
         EXPECT_GT(car->transform().up().y, 0.95f) << "slot " << slot << " stays upright";
+    }
+}
+
+// What of the HUD each race shows: player 2's displays only in a two-player race, player
+// 1's position everywhere but in Time Trial; lap and timer always.
+TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
+    struct Case {
+        const char* mode;
+        int players;
+        bool p1Position, p2;
+    };
+    const Case cases[] = {{"Arcade", 1, true, false}, {"Arcade", 2, true, true}, {"TimeTrial", 1, false, false}};
+    for (const Case& c : cases) {
+        TrackWorld t;
+        t.prefs->setString(PrefKeys::Which_GameMode, c.mode);
+        t.prefs->setInt(PrefKeys::HowManyPlayers, c.players);
+        ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+        t.world.stepFrames(2);
+        const LapCounter& lc = *Game_Manager::instance->lapcounter;
+        EXPECT_NE(lc.inventoryItemCar, nullptr);
+        const std::string what = std::string(c.mode) + " " + std::to_string(c.players);
+        auto shown = [&](const Text* label) { return label && label->object().activeInHierarchy(); };
+        EXPECT_EQ(shown(lc.Txt_P1), c.p1Position) << what;
+        EXPECT_TRUE(shown(lc.Txt_P1_Lap)) << what;
+        EXPECT_TRUE(shown(lc.Txt_Timer)) << what;
+        for (const Text* label : {lc.Txt_P2, lc.Txt_P2_Lap, lc.Txt_P2_Timer}) EXPECT_EQ(shown(label), c.p2) << what;
     }
 }
 
