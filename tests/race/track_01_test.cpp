@@ -37,15 +37,19 @@ struct TrackWorld {
         prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
         world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
     }
+    /// Stores the race choices as the menus would and loads the track.
+    std::string loadRace(const char* mode, int players) {
+        prefs->setString(PrefKeys::Which_GameMode, mode);
+        prefs->setInt(PrefKeys::HowManyPlayers, players);
+        return world.engine.scenes().loadFileNow(kTrackFile);
+    }
     TestWorld world;
     PreferenceStore* prefs = nullptr;
 };
 
 TEST(Track01, LoadsWithTheWholeSceneContract) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
     Scene& scene = t.world.scene();
     for (const char* name : {"Game_Manager", "StartLine_lapCounter", "Track_Path", "Start_Position_01", "Start_Position_02",
                              "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
@@ -93,9 +97,7 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
 
 TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
     t.world.stepFrames(2);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -113,9 +115,7 @@ TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
 
 TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 2);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 2), "");
     t.world.runFor(3);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -141,9 +141,7 @@ TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
     const Case cases[] = {{"Arcade", 1, true, false}, {"Arcade", 2, true, true}, {"TimeTrial", 1, false, false}};
     for (const Case& c : cases) {
         TrackWorld t;
-        t.prefs->setString(PrefKeys::Which_GameMode, c.mode);
-        t.prefs->setInt(PrefKeys::HowManyPlayers, c.players);
-        ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+        ASSERT_EQ(t.loadRace(c.mode, c.players), "");
         t.world.stepFrames(2);
         const LapCounter& lc = *Game_Manager::instance->lapcounter;
         EXPECT_NE(lc.inventoryItemCar, nullptr);
@@ -160,9 +158,7 @@ TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
 // its own race manager, grid and countdown, and nothing of the old race is left.
 TEST(Track01, ReloadingTheTrackStartsAFreshRace) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
     t.world.runFor(5);
     ASSERT_NE(Game_Manager::instance, nullptr);
     ASSERT_TRUE(Game_Manager::instance->lapcounter->startTimer) << "the first race is under way";
