@@ -90,29 +90,32 @@ def launch_scene():
 # ---- main menu ------------------------------------------------------------------------
 
 def showroom():
-    """The 3D room behind the car page: a camera, a light and the four display stands."""
-    objects = [
+    """The camera and the light of the room behind the car page."""
+    return [
         Node("Main Camera", None, [{"type": "Camera", "fieldOfView": 38, "farClipPlane": 200, "backgroundColour": "#0A0F1CFF"},
                                    {"type": "AudioListener"}], tag="CameraMainMenu", position=[0, 5.2, -14.5], rotation=[17, 0, 0]),
         Node("Sun", None, [{"type": "Light", "colour": [1.0, 0.95, 0.88], "intensity": 1.1},
                            {"type": "Environment", "ambientColour": [0.32, 0.36, 0.48], "fog": True,
                             "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42}], rotation=[40, 25, 0]),
-        Node("Floor", None, [{"type": "MeshRenderer", "shape": "grid", "size": [80, 0, 80], "segments": 40,
-                              "colour": "#121A2CFF", "colourB": "#161F34FF"}], position=[0, -0.3, 0]),
     ]
-    # Human slots stand in front and large; the two computer slots further back, smaller.
-    places = [([-3.0, 0, 0], 1.0), ([3.0, 0, 0], 1.0), ([-8.2, 0, 7.0], 0.8), ([8.2, 0, 7.0], 0.8)]
-    stands = []
-    for i, (pos, scale) in enumerate(places):
-        objects.append(Node(f"Plinth_{i}", None, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.0, 0.24, 5.0],
-                                                   "colour": "#2B3A60FF"}], position=[pos[0], -0.12, pos[2]], scale=scale))
-        objects.append(Node(f"Glow_{i}", None, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.4, 0.06, 5.4],
-                                                 "colour": "#FF8A1FFF", "unlit": True}], position=[pos[0], -0.06, pos[2]], scale=scale))
-        stand = Node(f"Stand_{i}", None, [{"type": "SimpleRotation", "speed": 12 if i < 2 else -12, "dir": [0, 1, 0]}],
-                     position=pos, rotation=[0, 150 if i % 2 == 0 else 210, 0], scale=scale)
-        objects.append(stand)
-        stands.append(stand)
-    return objects, stands
+
+
+# Human slots stand in front and large; the two computer slots further back, smaller.
+STAND_PLACES = [([-3.0, 0, 0], 1.0), ([3.0, 0, 0], 1.0), ([-8.2, 0, 7.0], 0.8), ([8.2, 0, 7.0], 0.8)]
+
+
+def stand_group(parent, i):
+    """Slot i's lit display stand, a 3D group under an interface object (which has no
+    placement of its own), so it shows and hides with that object: the stands appear
+    with the car page, and the computer slots' stands with their captions."""
+    pos, scale = STAND_PLACES[i]
+    group = Node(f"Showroom_{i}", parent)
+    Node(f"Plinth_{i}", group, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.0, 0.24, 5.0],
+                                 "colour": "#2B3A60FF"}], position=[pos[0], -0.12, pos[2]], scale=scale)
+    Node(f"Glow_{i}", group, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.4, 0.06, 5.4],
+                               "colour": "#FF8A1FFF", "unlit": True}], position=[pos[0], -0.06, pos[2]], scale=scale)
+    return Node(f"Stand_{i}", group, [{"type": "SimpleRotation", "speed": 12 if i < 2 else -12, "dir": [0, 1, 0]}],
+                position=pos, rotation=[0, 150 if i % 2 == 0 else 210, 0], scale=scale)
 
 
 def hub_page(root, menu):
@@ -156,7 +159,7 @@ def resolve_focus(node, es, first_widget):
 def build_main_menu():
     scroll = Node("ScrollMenu_Manager", None)
     chooses = Node("MainMenuManageChooses", None, [{"type": "MainMenuManageChooses"}])
-    objects3d, stands = showroom()
+    objects3d = showroom()
 
     root = Node("Canvas_MainMenu", None, [{"type": "RectTransform"}, {"type": "Canvas"}])
     menu_ref = root.ref("Menu_Manager")
@@ -190,8 +193,8 @@ def build_main_menu():
     duo = button(hub, "Btn_TwoPlayers", "TWO PLAYERS", (120, -110), (560, 100), [
         call(chooses, "MainMenuManageChooses.Choose_Solo_Or_Multi", "Multi"),
         call(chooses, "MainMenuManageChooses.Choose_GameMode", "Arcade"),
-        call(car_selection, "CarSelection.initCarSelection", 2),
-        call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)], 40, "MiddleLeft", anchor=(0, 0.5))
+        go(cars), call(car_selection, "CarSelection.initCarSelection", 2),
+        call(track_selection, "TrackSelection.BackFromTrackSelection")], 40, "MiddleLeft", anchor=(0, 0.5))
     duo.components[0]["pivot"] = [0, 0.5]
     sett = button(hub, "Btn_Settings", "SETTINGS", (120, -230), (560, 100), [go(settings)], 40, "MiddleLeft", anchor=(0, 0.5))
     sett.components[0]["pivot"] = [0, 0.5]
@@ -202,9 +205,9 @@ def build_main_menu():
     # ---- mode ----
     def mode_card(name, title, body, facts, x, mode_word):
         card = button(mode, name, "", (x, -20), (700, 440), [
-            call(chooses, "MainMenuManageChooses.Choose_GameMode", mode_word),
+            call(chooses, "MainMenuManageChooses.Choose_GameMode", mode_word), go(cars),
             call(car_selection, "CarSelection.initCarSelection", 1),
-            call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)])
+            call(track_selection, "TrackSelection.BackFromTrackSelection")])
         label(card, "Txt_CardTitle", title, (50, -60), (600, 90), 60, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         panel(card, "Line", (50, 110), (600, 2), "#FFFFFF40", anchor=(0, 0), pivot=(0, 0))
@@ -224,6 +227,10 @@ def build_main_menu():
     Node("TopFade", cars, [rect((0, 0), (1920, 330), (0.5, 1), (0.5, 1)), {"type": "Image", "colour": "#FFFFFFFF", "picture": fade}])
     Node("BottomFade", cars, [rect((0, 0), (1920, 360), (0.5, 0), (0.5, 0)),
                               {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/menu_fade_up.json"}])
+    room = Node("Showroom", cars)
+    Node("Floor", room, [{"type": "MeshRenderer", "shape": "grid", "size": [80, 0, 80], "segments": 40,
+                          "colour": "#121A2CFF", "colourB": "#161F34FF"}], position=[0, -0.3, 0])
+    stands = [stand_group(room, 0)]
     header(cars, "CHOOSE YOUR CAR", "Left and right change the car")
 
     def slot_panel(name, caption, x, slot, arrows_name):
@@ -242,6 +249,7 @@ def build_main_menu():
     j2, caption2, p2_name, p2_arrows = slot_panel("J2", "CPU", 340, 1, "Buttons_Choose_Car")
     j3 = label(cars, "J3", "CPU", (-640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
     j4 = label(cars, "J4", "CPU", (640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
+    stands += [stand_group(j2, 1), stand_group(j3, 2), stand_group(j4, 3)]
     to_track_path = cars.path + "/Btn_ChooseTrack"
     back_cars_path = cars.path + "/Btn_Back"
     back_cars = button(cars, "Btn_Back", "BACK", (120, 60), (300, 90), [go(hub)], 34, anchor=(0, 0),
@@ -286,7 +294,7 @@ def build_main_menu():
                                ("Score", 140, 180, "UpperRight")]:
         label(board, "Txt_OnLeaderboard_" + field, "", (x, -40), (w, 420), 30, align)
     back_track = button(track, "Btn_Back", "BACK", (120, 60), (300, 90), [
-        call(track_selection, "TrackSelection.BackFromTrackSelection"), go(cars)], 34, anchor=(0, 0))
+        go(cars), call(track_selection, "TrackSelection.BackFromTrackSelection")], 34, anchor=(0, 0))
     back_track.components[0]["pivot"] = [0, 0]
     play = button(track, "Btn_Play", "PLAY", (-120, 60), (440, 110), [
         call(track_selection, "UIButtons.LoadASceneWhenPlayIsPressed_MainMenu")], 46, anchor=(1, 0), accent=True)
