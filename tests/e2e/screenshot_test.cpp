@@ -101,6 +101,30 @@ TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
         EXPECT_TRUE(near(rgbAt(image, x, y), blue)) << "right half at " << x << "," << y;
 }
 
+TEST_F(Screenshot, TheCarPageShowsTheCarOnItsLitStandBehindThePage) {
+    // Solo, Arcade: the car page, its stands seen through the middle of the page.
+    std::ofstream(dir / "cars.vxs") << "at 0.3s key press Return\nat 0.6s key press Return\nat 9s quit\n";
+    const PixelImage image = shoot({"--scene", "MainMenu", "--script", (dir / "cars.vxs").string(), "--after", "1.5",
+                                    "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    int ring = 0, car = 0;
+    for (int y = 150; y < 260; ++y)
+        for (int x = 100; x < 330; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            ring += near(p, Rgb{0xFF, 0x8A, 0x1F}, 40);
+            car += p.r > 150 && p.g < 90 && p.b < 90; // the first car is red
+        }
+    EXPECT_GT(ring, 100) << "the stand's glowing ring under player 1's car";
+    EXPECT_GT(car, 300) << "player 1's car on its stand";
+    int title = 0;
+    for (int y = 20; y < 50; ++y)
+        for (int x = 40; x < 250; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            title += p.r > 220 && p.g > 220 && p.b > 220;
+        }
+    EXPECT_GT(title, 100) << "the page title over the room";
+}
+
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
     const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
                                       {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
