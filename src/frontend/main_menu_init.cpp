@@ -17,10 +17,6 @@ namespace {
 constexpr int kPageAfterRace = 2;
 constexpr int kPageNormal = 0;
 
-void setActiveIfAny(velox::Object* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 } // namespace
 
 void MainMenuInit::describe(velox::Describe& d) {
@@ -53,9 +49,9 @@ void MainMenuInit::onCreate() {
 
 void MainMenuInit::ShowModeWidgets() {
     const bool timeTrial = GamePrefs(*engine()).getString(PrefKeys::Which_GameMode) == PrefKeys::ModeTimeTrial;
-    setActiveIfAny(leaderboard, timeTrial);
-    setActiveIfAny(leaderboardShadow, timeTrial);
-    for (velox::Object* d : {difficulty_01, difficulty_02, difficulty_03, difficulty_04}) setActiveIfAny(d, !timeTrial);
+    SetActiveIfAny(leaderboard, timeTrial);
+    SetActiveIfAny(leaderboardShadow, timeTrial);
+    for (velox::Object* d : {difficulty_01, difficulty_02, difficulty_03, difficulty_04}) SetActiveIfAny(d, !timeTrial);
 }
 
 void MainMenuInit::Game_1() { OpenLink(*engine(), Game1); }

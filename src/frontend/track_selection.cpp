@@ -2,17 +2,12 @@
 
 #include "common/game_prefs.h"
 #include "common/pref_keys.h"
+#include "common/ui_helpers.h"
 #include "engine/core/object.h"
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
 #include "frontend/car_selection.h"
-
-namespace {
-void setActiveIfAny(velox::Object* o, bool active) {
-    if (o) o->setActive(active);
-}
-} // namespace
 
 void TrackSelection::describe(velox::Describe& d) {
     d.field("J2", &TrackSelection::J2);
@@ -29,13 +24,13 @@ void TrackSelection::BackFromTrackSelection() {
     const velox::PreferenceStore& prefs = GamePrefs(*engine());
     const std::string mode = prefs.getString(PrefKeys::Which_GameMode);
     if (mode == PrefKeys::ModeArcade || mode == PrefKeys::ModeTimeTrial)
-        for (velox::Object* j : {J2, J3, J4}) setActiveIfAny(j, mode == PrefKeys::ModeArcade);
+        for (velox::Object* j : {J2, J3, J4}) SetActiveIfAny(j, mode == PrefKeys::ModeArcade);
 
     const int players = prefs.getInt(PrefKeys::HowManyPlayers);
     if (players == 1 || players == 2) {
-        setActiveIfAny(button_Trial, players == 1);
+        SetActiveIfAny(button_Trial, players == 1);
         if (TextPlayer2) TextPlayer2->setText(players == 1 ? "CPU" : "P2");
-        setActiveIfAny(Buttons_Choose_Car, players == 2);
+        SetActiveIfAny(Buttons_Choose_Car, players == 2);
     }
     if (carSelection) carSelection->initCarSelectionFromTrackSelection();
 }

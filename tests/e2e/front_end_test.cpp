@@ -14,13 +14,7 @@ namespace {
 
 class FrontEnd : public ::testing::Test {
 protected:
-    ProcessResult play(const std::string& script, std::vector<std::string> extra = {}) {
-        std::ofstream(dir / "run.vxs") << script;
-        std::vector<std::string> args{VELOX_TEST_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
-                                      (dir / "run.vxs").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY"}, {"ALSOFT_DRIVERS=null"});
-    }
+    ProcessResult play(const std::string& script) { return playScriptHeadless(dir.string(), script); }
     std::string store() {
         std::ifstream in(dir / "data" / "prefs.json");
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -70,6 +70,17 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     return result;
 }
 
+/// Plays the game headless from a script written into `dir` (run.vxs), with its store in
+/// `dir`/data; no display and no sound server are seen, so the run must need neither.
+inline ProcessResult playScriptHeadless(const std::string& dir, const std::string& script,
+                                        const std::vector<std::string>& extra = {}) {
+    const std::string file = dir + "/run.vxs";
+    std::ofstream(file) << script;
+    std::vector<std::string> args{VELOX_TEST_BINARY, "--headless", "--data-dir", dir + "/data", "--script", file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"});
+}
+
 /// True when a program is on PATH.
 inline bool onPath(const std::string& program) {
     return runProcess({"sh", "-c", "command -v " + program + " >/dev/null"}).exitCode == 0;
