@@ -344,9 +344,10 @@ def build_main_menu():
     })
     car_selection.components.append({
         "type": "CarSelection",
-        "ListOfCars": [{"currentCarSelection": 0, "pivotToSpawnCar": s.ref(),
+        # Player 2 starts on another car than player 1 until a choice is stored.
+        "ListOfCars": [{"currentCarSelection": first, "pivotToSpawnCar": s.ref(),
                         **({"txt_CarName": n.ref("Text")} if n else {})}
-                       for s, n in zip(stands, [p1_name, p2_name, None, None])],
+                       for s, n, first in zip(stands, [p1_name, p2_name, None, None], [0, 1, 0, 0])],
         "parentMenu": cars.ref(),
         "inventoryItemCar": "assets/inventory_car.json",
     })
