@@ -203,6 +203,7 @@ TEST(UIButtons, PlayShowsTheLoadingPageAndTheLabelCountsUpToTheTrack) {
     big.close();
     // The label outlives the menu here, so its last text can be read once the track runs.
     t.world.engine.keepAcrossLoads(t.loading->object());
+    EXPECT_EQ(t.app->backgroundLoadingPriority(), ThreadPriority::BelowNormal) << "the menu stays responsive";
     t.buttons->NextScene();
     t.buttons->LoadASceneWhenPlayIsPressed_MainMenu();
     EXPECT_EQ(t.menu->CurrentPage, 10) << "the loading page comes at once";
