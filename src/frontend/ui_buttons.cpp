@@ -26,6 +26,7 @@ void UIButtons::describe(velox::Describe& d) {
     d.field("RewardsAds", &UIButtons::RewardsAds);
     d.field("Loading_Screen", &UIButtons::Loading_Screen);
     d.field("LoadingText", &UIButtons::LoadingText);
+    d.field("LoadingBar", &UIButtons::LoadingBar);
     d.field("S_CurrentBackground", &UIButtons::S_CurrentBackground);
     d.field("TextTableName", &UIButtons::TextTableName);
     d.field("b_lock", &UIButtons::b_lock);

@@ -20,6 +20,8 @@ public:
     bool RewardsAds = false;
     velox::Object* Loading_Screen = nullptr;
     velox::Text* LoadingText = nullptr;
+    /// Optional bar that fills its parent's width as the track loads.
+    velox::Object* LoadingBar = nullptr;
     velox::Object* S_CurrentBackground = nullptr;
     velox::Text* TextTableName = nullptr;
     /// True while the current track is locked.
@@ -55,4 +57,6 @@ private:
     void showStep(int cur, int previewBase);
     void startLoad();
     void showDifficulty(int difficulty);
+    /// The label and the bar for a load's progress.
+    void showLoading(float progress);
 };

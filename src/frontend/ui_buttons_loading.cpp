@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_manager.h"
@@ -19,9 +20,23 @@ constexpr int kLoadingPage = 10;
 constexpr float kLoadedMark = 0.9f;
 } // namespace
 
+namespace {
+
+/// The share of the load done, 0 to 1 (1 once it waits to be let in).
+float loadedShare(float progress) { return std::clamp(progress / kLoadedMark, 0.f, 1.f); }
+
+} // namespace
+
 std::string UIButtons::loadingText(float progress) {
-    const float p = std::clamp(progress / kLoadedMark, 0.f, 1.f);
-    return "Loading " + std::to_string(static_cast<int>(std::lround(p * 100.f))) + "%";
+    return "Loading " + std::to_string(static_cast<int>(std::lround(loadedShare(progress) * 100.f))) + "%";
+}
+
+void UIButtons::showLoading(float progress) {
+    if (LoadingText) LoadingText->setText(loadingText(progress));
+    if (auto* bar = LoadingBar ? LoadingBar->getComponent<velox::RectTransform>() : nullptr) {
+        bar->anchorMin.x = 0;
+        bar->anchorMax.x = loadedShare(progress);
+    }
 }
 
 velox::Routine UIButtons::AsynchronousLoad() {
@@ -40,7 +55,7 @@ velox::Routine UIButtons::AsynchronousLoad() {
             if (LoadingText) LoadingText->setText("Could not load " + track);
             co_return;
         }
-        if (LoadingText) LoadingText->setText(loadingText(op->progress()));
+        showLoading(op->progress());
         if (op->progress() == kLoadedMark) op->setAllowSceneActivation(true);
         co_await velox::nextFrame();
     }

@@ -325,6 +325,10 @@ def build_main_menu():
     label(loading, "Txt_Title", "GET READY", (0, 80), (1400, 140), 110, "MiddleCenter")
     panel(loading, "Rule", (0, -10), (200, 10), ACCENT)
     loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -90), (800, 70), 48, "MiddleCenter", MUTED)
+    bar_track = panel(loading, "LoadingTrack", (0, -170), (800, 12), PANEL_LINE)
+    bar = Node("LoadingBar", bar_track, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                                          "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                                         {"type": "Image", "colour": ACCENT}])
     label(loading, "Txt_Tip", "Tip: a touch of the brake before a bend keeps the car on the road.", (0, 120), (1600, 50), 30,
           "MiddleCenter", MUTED, anchor=(0.5, 0))
 
@@ -353,7 +357,7 @@ def build_main_menu():
     })
     track_selection.components += [
         {"type": "UIButtons", "S_CurrentBackground": backdrop.ref(), "TextTableName": name.ref("Text"),
-         "TextDifficulty": diff_btn.path + "/Label", "LoadingText": loading_text.ref("Text"), "menuManager": menu_ref},
+         "TextDifficulty": diff_btn.path + "/Label", "LoadingText": loading_text.ref("Text"), "LoadingBar": bar.ref(), "menuManager": menu_ref},
         {"type": "TrackSelection", "J2": j2.ref(), "J3": j3.ref(), "J4": j4.ref(), "carSelection": car_selection.ref("CarSelection"),
          "button_Trial": trial.ref(), "TextPlayer2": caption2.ref("Text"), "Buttons_Choose_Car": p2_arrows.ref()},
     ]
