@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace velox::test {
@@ -203,6 +204,10 @@ TEST(UIButtons, PlayShowsTheLoadingPageAndTheLabelCountsUpToTheTrack) {
     big.close();
     // The label outlives the menu here, so its last text can be read once the track runs.
     t.world.engine.keepAcrossLoads(t.loading->object());
+    Object& bar = t.widget("LoadingBar");
+    t.world.engine.keepAcrossLoads(bar);
+    t.buttons->LoadingBar = &bar;
+    std::vector<float> fills;
     EXPECT_EQ(t.app->backgroundLoadingPriority(), ThreadPriority::BelowNormal) << "the menu stays responsive";
     t.buttons->NextScene();
     t.buttons->LoadASceneWhenPlayIsPressed_MainMenu();
@@ -211,7 +216,11 @@ TEST(UIButtons, PlayShowsTheLoadingPageAndTheLabelCountsUpToTheTrack) {
     for (int i = 0; i < 40 && t.active() != "T1"; ++i) {
         t.world.stepFrames(1);
         if (labels.empty() || labels.back() != t.loading->text) labels.push_back(t.loading->text);
+        fills.push_back(bar.getComponent<RectTransform>()->anchorMax.x);
     }
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the bar only grows";
+    EXPECT_FLOAT_EQ(fills.back(), 1.f);
+    EXPECT_LT(fills.front(), 0.5f);
     ASSERT_EQ(t.active(), "T1");
     ASSERT_GE(labels.size(), 3u) << "the label moves while the track builds";
     EXPECT_EQ(labels.back(), "Loading 100%") << "shown on the frame the track is let in";
