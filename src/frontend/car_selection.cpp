@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
+#include "input/default_bindings.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/inventory_car.h"
@@ -51,6 +52,9 @@ void CarSelection::onStart() {
     velox::Object* es = find("EventSystem");
     eventSystem = es ? es->getComponent<velox::EventSystem>() : nullptr;
     if (!eventSystem) engine()->log().warning("Velox Creator : You need an EventSystem gameObject on your scene");
+    // Browsing reads the players' bindings; on a first run no race has stored them yet.
+    velox::PreferenceStore& prefs = GamePrefs(*engine());
+    if (!prefs.hasKey(PrefKeys::BindingsMarker())) WriteBuiltInDefaultBindings(prefs);
     updateInputs();
 }
 

@@ -259,6 +259,17 @@ TEST(CarSelection, KeysStepThePlayersCarsOncePerPress) {
     }
 }
 
+TEST(CarSelection, AFirstRunBrowsesWithTheDefaultBindings) {
+    CarScreen s({4, 4, 4, 4}, 2);
+    ASSERT_TRUE(s.prefs->hasKey(PrefKeys::BindingsMarker())) << "written when the screen starts";
+    s.prefs->setInt(PrefKeys::HowManyPlayers, 2);
+    s.press(static_cast<KeyCode>('f')); // player 2's default right
+    EXPECT_EQ(s.index(1), 1);
+    s.input->queuePadAxis(s.input->pads()[0].deviceId, 1, 1.f); // player 1's stick
+    s.world.stepFrames(2);
+    EXPECT_EQ(s.index(0), 1);
+}
+
 TEST(CarSelection, BoundPadButtonsStepAndNothingMovesWhileThePageIsHidden) {
     CarScreen s({3, 3, 4, 4}, 1);
     s.prefs->setInt(PrefKeys::HowManyPlayers, 1);
