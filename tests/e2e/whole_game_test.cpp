@@ -1,0 +1,87 @@
+// The whole game in one process, from a fresh store: the consent page, the launch
+// screen, the menus by keyboard, the loading page, a race a robot drives through the
+// player's keys, the results and back to the menu. The same path the real binary takes.
+#include "robot_driver.h"
+#include "frontend/front_end_world.h"
+
+#include "common/pref_keys.h"
+#include "engine/core/scene_manager.h"
+#include "engine/services/advertising_service.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "frontend/menu_manager.h"
+#include "race/game_manager.h"
+#include "race/lap_counter.h"
+
+#include <gtest/gtest.h>
+
+namespace velox::test {
+namespace {
+
+struct WholeGame : FrontEndWorld {
+    WholeGame() {
+        EXPECT_EQ(world.engine.scenes().loadBuildList("build_list.json"), "");
+        EXPECT_EQ(world.engine.scenes().loadNow(0), "");
+        world.stepFrames(1);
+    }
+    std::string scene() { return world.engine.activeScene().name(); }
+    /// Frames until the named scene runs (false when it does not within the limit).
+    bool waitForScene(const std::string& name, int frames = 600) {
+        for (int i = 0; i < frames && scene() != name; ++i) world.stepFrames(1);
+        return scene() == name;
+    }
+    std::string focused() {
+        const auto* es = world.engine.find("EventSystem")->getComponent<EventSystem>();
+        return es->selected() ? es->selected()->name() : "(nothing)";
+    }
+    int menuPage() { return world.engine.find("Canvas_MainMenu")->getComponent<Menu_Manager>()->CurrentPage; }
+};
+
+/// Drives player 1's car with the robot until the race is over for the player.
+bool raceToTheEnd(WholeGame& g, double maxSeconds) {
+    Game_Manager* gm = Game_Manager::instance;
+    if (!gm || gm->list_Cars.empty() || !gm->list_Cars[0]) return false;
+    CarController& car = *gm->list_Cars[0];
+    for (int i = 0; i < 400 && car.b_CountdownActivate; ++i) g.world.stepFrames(1); // the countdown holds the grid
+    const TrackPath& path = *g.world.engine.find("Track_Path")->getComponent<TrackPath>();
+    RobotPlayer robot(*g.input, *g.prefs, 1);
+    if (!robot.hasKeys()) return false;
+    robot.takeWheel(car, path);
+    const double end = g.world.engine.clock().time() + maxSeconds;
+    while (g.world.engine.clock().time() < end && !gm->lapcounter->raceFinished[0]) {
+        robot.drive();
+        g.world.stepFrames(1);
+    }
+    robot.letGo();
+    return gm->lapcounter->raceFinished[0];
+}
+
+TEST(WholeGame, FromConsentThroughTheMenusToTheResultsOfARace) {
+    WholeGame g;
+    ASSERT_EQ(g.scene(), "Consent");
+    ASSERT_EQ(g.focused(), "Btn_Accept");
+    g.press(Key::Return);
+    ASSERT_TRUE(g.waitForScene("Launch"));
+    EXPECT_EQ(g.app->advertising().consent().size(), 1u);
+    ASSERT_TRUE(g.waitForScene("MainMenu", 200)) << "the launch screen waits two seconds";
+    g.world.stepFrames(1);
+    EXPECT_EQ(g.menuPage(), 0);
+
+    for (const char* expected : {"Btn_Solo", "Btn_Arcade", "Btn_ChooseTrack", "Btn_Play"}) {
+        ASSERT_EQ(g.focused(), expected);
+        g.press(Key::Return);
+    }
+    EXPECT_EQ(g.menuPage(), 10) << "the loading page";
+    ASSERT_TRUE(g.waitForScene("Track_01", 120));
+    g.world.stepFrames(1); // the race manager builds the grid on its first frame
+    EXPECT_EQ(g.prefs->getInt(PrefKeys::WeAreOnTrack), 1);
+
+    ASSERT_TRUE(raceToTheEnd(g, 300)) << "the robot finishes three laps";
+    g.world.runFor(2.5);
+    Game_Manager& gm = *Game_Manager::instance;
+    EXPECT_EQ(gm.canvas_MainMenu->CurrentPage, 6) << "the results";
+}
+
+} // namespace
+} // namespace velox::test
