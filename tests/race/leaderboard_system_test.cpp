@@ -167,7 +167,7 @@ TEST(LeaderboardBoard, ShowsTheBestFiftyAndKeepsEveryEntry) {
     std::string stored;
     for (int i = 0; i < 60; ++i) {
         const int millis = i == 30 ? 83250 : 160000 - 1000 * i;
-        stored += LeaderboardEntryText("P" + std::to_string(i), millis);
+        stored += LeaderboardEntryText(std::string("P").append(std::to_string(i)), millis);
     }
     w.prefs->setString("Test_Lead", stored);
     w.start();
