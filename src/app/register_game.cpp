@@ -17,6 +17,7 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/letter_wheel.h"
 #include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
@@ -41,6 +42,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
     types.addComponent<PauseManager>();
+    types.addComponent<LetterWheel>();
     types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
