@@ -1,0 +1,56 @@
+#include "app/time_trial_name_entry.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "race/leaderboard_system.h"
+
+#include <optional>
+
+namespace {
+
+/// The wheel's entry for a character of the name: a space is the empty entry.
+std::optional<int> wheelIndexOf(const LeaderboardSystem& board, char c) {
+    const std::string wanted = c == ' ' ? std::string() : std::string(1, c);
+    for (std::size_t k = 0; k < board.arrChara.size(); ++k)
+        if (board.arrChara[k] == wanted) return static_cast<int>(k);
+    return std::nullopt;
+}
+
+} // namespace
+
+LeaderboardSystem* FindLeaderboard(velox::Scene& scene) {
+    velox::Object* o = scene.find("LeaderboardSystem");
+    return o ? o->getComponent<LeaderboardSystem>() : nullptr;
+}
+
+std::string TimeTrialNameProblem(const LeaderboardSystem& board, std::string_view name) {
+    if (name.empty()) return "a name needs at least one letter";
+    if (static_cast<int>(name.size()) > board.MaxLetter)
+        return "'" + std::string(name) + "' is longer than " + std::to_string(board.MaxLetter) + " letters";
+    for (char c : name)
+        if (!wheelIndexOf(board, c))
+            return "'" + std::string(name) + "' holds '" + std::string(1, c) + "', which is not on the letter wheel";
+    return {};
+}
+
+std::string EnterTimeTrialName(LeaderboardSystem& board, std::string_view name) {
+    if (std::string problem = TimeTrialNameProblem(board, name); !problem.empty()) return problem;
+    // The page opens on the last player's name: remove it down to the placeholder.
+    for (std::size_t guard = board.PlayerName().size() + 1; board.PlayerName() != LeaderboardSystem::kNoName && guard > 0;
+         --guard)
+        board.SupprLetter();
+    const int a = static_cast<int>(board.arrChara.size());
+    for (char c : name) {
+        // The letter sits on wheel label OffsetLetter when cmpt is its index minus that.
+        const int target = ((*wheelIndexOf(board, c) - board.OffsetLetter) % a + a) % a;
+        const int forwards = ((target - board.cmpt) % a + a) % a;
+        if (forwards <= a - forwards)
+            for (int i = 0; i < forwards; ++i) board.Display_Next_Letter();
+        else
+            for (int i = 0; i < a - forwards; ++i) board.Display_Last_Letter();
+        board.AddLetter();
+    }
+    if (board.PlayerName() != name) return "the name entry shows '" + board.PlayerName() + "' instead of the name";
+    board.Validate();
+    return {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velox {
+class Scene;
+}
+
+class LeaderboardSystem;
+
+/// The race scene's leaderboard (the object "LeaderboardSystem"), or nullptr.
+LeaderboardSystem* FindLeaderboard(velox::Scene& scene);
+
+/// Why `name` cannot be spelt on this leaderboard's wheel: empty, longer than its
+/// MaxLetter, or holding a letter the wheel does not have ("" when it can be).
+std::string TimeTrialNameProblem(const LeaderboardSystem& board, std::string_view name);
+
+/// Enters `name` on the name-entry page as a player would, through the leaderboard's own
+/// operations: removes the name shown, turns the wheel the shorter way to each letter
+/// and adds it, then validates. Returns "" or why the name cannot be entered (nothing is
+/// stored then).
+std::string EnterTimeTrialName(LeaderboardSystem& board, std::string_view name);
