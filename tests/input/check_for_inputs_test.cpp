@@ -218,6 +218,19 @@ TEST(CheckForInputs, OpeningThePauseMenuSelectsTheSoundButtonAndTheKeysStopPausi
     EXPECT_TRUE(w.paused());
 }
 
+TEST(CheckForInputs, APressThatValidatesEndsTheFrame) {
+    // Validate and Pause on one button: pressing it on the resume button resumes, and
+    // the same press does not pause again.
+    MenuWorld w;
+    w.prefs->setString("PP_1_Pad_Validate", "Joystick1Button9");
+    w.press(Key::P);
+    ASSERT_TRUE(w.paused());
+    w.eventSystem->setSelected(&w.resume->object());
+    w.padPress(9);
+    EXPECT_EQ(w.resumed, 1);
+    EXPECT_FALSE(w.paused());
+}
+
 TEST(CheckForInputs, EscapeOpensAndClosesThePausePage) {
     MenuWorld w;
     w.press(Key::Escape);
