@@ -5,6 +5,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/data/content_library.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -182,6 +184,32 @@ TEST(ManageAudio, PlaysClicksByIndexOverTheMusic) {
     m.source->stop();
     m.audio->PlayASoundFromAudioSource(0);
     EXPECT_TRUE(m.source->isPlaying());
+}
+
+} // namespace
+} // namespace velox::test
+
+namespace velox::test {
+namespace {
+
+TEST(MenuAudioTemplate, PlaysTheMusicAndClicksOnADroppedInPage) {
+    TestWorld world;
+    registerGameTypes(world.engine.types());
+    world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
+    std::string error;
+    const Object* menuAudio = world.engine.scenes().content().loadTemplate("templates/audio/menu_audio.json", error);
+    ASSERT_NE(menuAudio, nullptr) << error;
+    const Object* manager = world.engine.scenes().content().loadTemplate("templates/audio/audio_manager.json", error);
+    ASSERT_NE(manager, nullptr) << error;
+    Object& audio = world.scene().instantiate(*menuAudio, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    Object& owner = world.scene().instantiate(*manager, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    world.stepFrames(1);
+    auto* source = audio.getComponent<AudioSource>();
+    EXPECT_TRUE(source->isPlaying()) << "the music starts with the page";
+    EXPECT_TRUE(source->loop());
+    audio.getComponent<ManageAudio>()->PlayASound(0);
+    EXPECT_EQ(source->oneShots().size(), 1u);
+    EXPECT_EQ(owner.getComponent<AudioManager>()->volume, 1.f) << "a fresh store: full volume";
 }
 
 } // namespace
