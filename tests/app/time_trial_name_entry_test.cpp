@@ -1,45 +1,15 @@
 // The name entry a headless Time Trial uses, on the first track's own page 9.
 
-#include "support/test_world.h"
+#include "race/finished_time_trial.h"
 
-#include "app/register_game.h"
 #include "app/time_trial_name_entry.h"
-#include "common/pref_keys.h"
-#include "engine/core/scene.h"
-#include "engine/data/content_library.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
-#include "frontend/menu_manager.h"
-#include "race/game_manager.h"
 #include "race/leaderboard_system.h"
 
 #include <gtest/gtest.h>
 
 namespace velox::test {
 namespace {
-
-/// A Time Trial on the first track that has just ended at 83.25 s, its name-entry page
-/// showing.
-struct FinishedTimeTrial {
-    explicit FinishedTimeTrial(const char* lastPlayer = nullptr) {
-        registerGameTypes(world.engine.types());
-        prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
-        world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
-        prefs->setString(PrefKeys::Which_GameMode, "TimeTrial");
-        prefs->setInt(PrefKeys::HowManyPlayers, 1);
-        if (lastPlayer) prefs->setString(PrefKeys::LastTimeTrialPlayer, lastPlayer);
-        EXPECT_EQ(world.engine.scenes().loadFileNow("scenes/tracks/track_01.json", "Track_01"), "");
-        world.stepFrames(1);
-        prefs->setInt(PrefKeys::CurrentScore, 83250);
-        Game_Manager::instance->RaceIsFinished();
-        world.runFor(2.1);
-        EXPECT_EQ(Game_Manager::instance->canvas_MainMenu->CurrentPage, 9);
-        board = FindLeaderboard(world.scene());
-    }
-    TestWorld world;
-    PreferenceStore* prefs = nullptr;
-    LeaderboardSystem* board = nullptr;
-};
 
 TEST(TimeTrialNameEntry, SpellsTheNameOnTheWheelAndValidates) {
     struct Case {

@@ -1,19 +1,12 @@
 // The first track's name-entry page played as a player would: with the keyboard, a pad
 // and the mouse, after a Time Trial that ended at 83.25 s.
 
-#include "support/test_world.h"
+#include "race/finished_time_trial.h"
 
-#include "app/register_game.h"
-#include "common/pref_keys.h"
 #include "engine/core/scene.h"
-#include "engine/data/content_library.h"
-#include "engine/input/input.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "frontend/menu_manager.h"
-#include "race/game_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +15,7 @@ namespace {
 
 constexpr const char* kPage = "Canvas_MainMenu/Page_NameEntry/";
 
-struct NameEntryPage {
-    NameEntryPage() {
-        registerGameTypes(world.engine.types());
-        prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
-        input = &world.engine.setService(std::make_unique<Input>(world.engine));
-        world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
-        prefs->setString(PrefKeys::Which_GameMode, "TimeTrial");
-        prefs->setInt(PrefKeys::HowManyPlayers, 1);
-        EXPECT_EQ(world.engine.scenes().loadFileNow("scenes/tracks/track_01.json", "Track_01"), "");
-        world.stepFrames(1);
-        prefs->setInt(PrefKeys::CurrentScore, 83250);
-        Game_Manager::instance->RaceIsFinished();
-        world.runFor(2.1);
-        EXPECT_EQ(page(), 9);
-    }
-    int page() const { return Game_Manager::instance->canvas_MainMenu->CurrentPage; }
+struct NameEntryPage : FinishedTimeTrial {
     std::string name() { return world.scene().find(std::string(kPage) + "Txt_PlayerName")->getComponent<Text>()->text; }
     Object* selected() { return Game_Manager::instance->eventSystem->selected(); }
     std::string selectedName() { return selected() ? selected()->name() : "(nothing)"; }
@@ -54,10 +32,6 @@ struct NameEntryPage {
         input->queueMouseButton(0, false, at);
         world.stepFrames(1);
     }
-
-    TestWorld world;
-    PreferenceStore* prefs = nullptr;
-    Input* input = nullptr;
 };
 
 TEST(NameEntryPage, TheKeyboardSpellsANameAndSavesIt) {
