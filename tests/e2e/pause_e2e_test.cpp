@@ -15,6 +15,20 @@
 namespace velox::test {
 namespace {
 
+/// The speeds of player 1's car that the log gives when the race pauses and resumes.
+void expectSameSpeedBothWays(const ProcessResult& r) {
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::regex line("race (paused|resumed), player 1 at ([0-9.]+) m/s");
+    std::vector<std::string> events, speeds;
+    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), line); it != std::sregex_iterator(); ++it) {
+        events.push_back((*it)[1]);
+        speeds.push_back((*it)[2]);
+    }
+    ASSERT_EQ(events, (std::vector<std::string>{"paused", "resumed"})) << r.output;
+    EXPECT_GT(std::stof(speeds[0]), 5.f) << "the car was under way";
+    EXPECT_EQ(speeds[1], speeds[0]) << "the same speed after two seconds of pause, the accelerator held";
+}
+
 struct PauseRun {
     const char* what;
     std::string pauseAndResume; // script lines after the car is under way
@@ -29,19 +43,24 @@ TEST_P(PauseInARace, ResumesWithTheCarAtItsSpeed) {
     std::ofstream(dir / "run.vxs") << "at frame 5 pad connect \"Script Pad\"\n"
                                       "at frame 160 key down UpArrow\n"
                                    << GetParam().pauseAndResume;
-    const ProcessResult r = runProcess({VELOX_TEST_BINARY, "race", "--headless", "--mode", "TimeTrial", "--frames", "600",
+    expectSameSpeedBothWays(runProcess({VELOX_TEST_BINARY, "race", "--headless", "--mode", "TimeTrial", "--frames", "600",
                                         "--data-dir", (dir / "data").string(), "--script", (dir / "run.vxs").string()},
-                                       {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::regex line("race (paused|resumed), player 1 at ([0-9.]+) m/s");
-    std::vector<std::string> events, speeds;
-    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), line); it != std::sregex_iterator(); ++it) {
-        events.push_back((*it)[1]);
-        speeds.push_back((*it)[2]);
-    }
-    ASSERT_EQ(events, (std::vector<std::string>{"paused", "resumed"})) << r.output;
-    EXPECT_GT(std::stof(speeds[0]), 5.f) << "the car was under way";
-    EXPECT_EQ(speeds[1], speeds[0]) << "the same speed after two seconds of pause, the accelerator held";
+                                       {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"}));
+}
+
+// The same in a window, in real time, under a virtual display.
+TEST(PauseInAWindow, POpensThePausePageAndEscapeCarriesOn) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    ScratchDir scratch{"velox-pause-window"};
+    const auto dir = scratch.path();
+    std::ofstream(dir / "run.vxs") << "at 3.3s key down UpArrow\n"
+                                      "at 5s key press P\n"
+                                      "at 6.5s key press Escape\n"
+                                      "at 7s quit 0\n";
+    expectSameSpeedBothWays(runProcess({"xvfb-run", "-a", "-s", "-screen 0 640x360x24", VELOX_TEST_BINARY, "race", "--mode",
+                                        "TimeTrial", "--resolution", "640x360", "--data-dir", (dir / "data").string(),
+                                        "--script", (dir / "run.vxs").string()},
+                                       {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", kNoDriverLeakReports}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
