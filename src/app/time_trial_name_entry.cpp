@@ -25,11 +25,12 @@ LeaderboardSystem* FindLeaderboard(velox::Scene& scene) {
 
 std::string TimeTrialNameProblem(const LeaderboardSystem& board, std::string_view name) {
     if (name.empty()) return "a name needs at least one letter";
+    std::string problem = "'";
+    problem.append(name).append("' ");
     if (static_cast<int>(name.size()) > board.MaxLetter)
-        return "'" + std::string(name) + "' is longer than " + std::to_string(board.MaxLetter) + " letters";
+        return problem.append("is longer than ").append(std::to_string(board.MaxLetter)).append(" letters");
     for (char c : name)
-        if (!wheelIndexOf(board, c))
-            return "'" + std::string(name) + "' holds '" + std::string(1, c) + "', which is not on the letter wheel";
+        if (!wheelIndexOf(board, c)) return problem.append("holds '").append(1, c).append("', which is not on the letter wheel");
     return {};
 }
 

@@ -189,7 +189,9 @@ TEST(CheckForInputs, PressesAndPausesByThePlayersBindings) {
         EXPECT_EQ(w.clicks, c.clicks) << c.what;
         EXPECT_EQ(w.paused(), c.paused) << c.what;
         EXPECT_EQ(w.menu->CurrentPage, c.paused ? 0 : 5) << c.what;
-        if (c.paused) EXPECT_EQ(w.selected(), w.world.scene().find("btn_Sound")) << c.what;
+        if (c.paused) {
+            EXPECT_EQ(w.selected(), w.world.scene().find("btn_Sound")) << c.what;
+        }
     }
 }
 
