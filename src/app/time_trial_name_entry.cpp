@@ -1,12 +1,21 @@
 #include "app/time_trial_name_entry.h"
 
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "frontend/menu_manager.h"
+#include "race/game_manager.h"
 #include "race/leaderboard_system.h"
 
 #include <optional>
 
 namespace {
+
+constexpr int kNameEntryPage = 9;
+/// Game time the name-entry page may take to come up after the race.
+constexpr double kNameEntryWait = 30;
 
 /// The wheel's entry for a character of the name: a space is the empty entry.
 std::optional<int> wheelIndexOf(const LeaderboardSystem& board, char c) {
@@ -54,4 +63,19 @@ std::string EnterTimeTrialName(LeaderboardSystem& board, std::string_view name) 
     if (board.PlayerName() != name) return "the name entry shows '" + board.PlayerName() + "' instead of the name";
     board.Validate();
     return {};
+}
+
+std::string EnterNameAfterTimeTrial(velox::Engine& engine, std::string_view name) {
+    const double giveUpAt = engine.clock().time() + kNameEntryWait;
+    auto pageShown = [] {
+        const Game_Manager* gm = Game_Manager::instance;
+        return gm && gm->canvas_MainMenu && gm->canvas_MainMenu->CurrentPage == kNameEntryPage;
+    };
+    while (!pageShown()) {
+        if (engine.clock().time() > giveUpAt) return "the name-entry page never opened";
+        engine.runFrame(engine.clock().fixedDeltaTime());
+    }
+    LeaderboardSystem* board = FindLeaderboard(engine.scenes().active());
+    if (!board) return "the track has no \"LeaderboardSystem\"";
+    return EnterTimeTrialName(*board, name);
 }

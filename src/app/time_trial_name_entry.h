@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace velox {
+class Engine;
 class Scene;
-}
+} // namespace velox
 
 class LeaderboardSystem;
 
@@ -21,3 +22,8 @@ std::string TimeTrialNameProblem(const LeaderboardSystem& board, std::string_vie
 /// and adds it, then validates. Returns "" or why the name cannot be entered (nothing is
 /// stored then).
 std::string EnterTimeTrialName(LeaderboardSystem& board, std::string_view name);
+
+/// After a Time Trial has ended: runs frames of one physics step until the race scene
+/// shows its name-entry page (the win processing waits a little first), then enters and
+/// validates `name` there. Returns "" or why the name could not be entered.
+std::string EnterNameAfterTimeTrial(velox::Engine& engine, std::string_view name);

@@ -53,5 +53,22 @@ TEST(TimeTrialNameEntry, RefusesNamesTheWheelCannotSpell) {
     EXPECT_EQ(TimeTrialNameProblem(*t.board, "AB 9Z"), "");
 }
 
+TEST(TimeTrialNameEntry, WaitsForThePageAfterTheRace) {
+    TestWorld world;
+    registerGameTypes(world.engine.types());
+    PreferenceStore& prefs = world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
+    world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
+    prefs.setString(PrefKeys::Which_GameMode, "TimeTrial");
+    prefs.setInt(PrefKeys::HowManyPlayers, 1);
+    ASSERT_EQ(world.engine.scenes().loadFileNow("scenes/tracks/track_01.json", "Track_01"), "");
+    world.stepFrames(1);
+    // Before the race is over the page never comes.
+    EXPECT_EQ(EnterNameAfterTimeTrial(world.engine, "ABC"), "the name-entry page never opened");
+    prefs.setInt(PrefKeys::CurrentScore, 61000);
+    Game_Manager::instance->RaceIsFinished();
+    EXPECT_EQ(EnterNameAfterTimeTrial(world.engine, "ABC"), "");
+    EXPECT_EQ(prefs.getString("Track_01_Lead"), "ABC,61000,,61000,");
+}
+
 } // namespace
 } // namespace velox::test
