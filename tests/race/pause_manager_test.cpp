@@ -127,16 +127,23 @@ TEST(PauseManager, CarsAndCamerasHoldStillAndTheCarsKeepTheirSpeed) {
     ASSERT_GT(glm::length(velocity), 5.f) << "the player's car is under way";
     const glm::vec3 carAt = r.player().transform().position();
     const glm::vec3 cameraAt = r.camera().transform().position();
+    const float raceTime = r.gm->lapcounter->Timer;
+    ASSERT_GT(raceTime, 2.f);
+    ASSERT_NE(r.gm->lapcounter->Txt_Timer, nullptr);
+    const std::string timerText = r.gm->lapcounter->Txt_Timer->text;
     r.pause->PauseGame();
     r.world.runFor(2); // the accelerator stays down all along
     EXPECT_EQ(r.player().transform().position(), carAt);
     EXPECT_EQ(r.camera().transform().position(), cameraAt);
+    EXPECT_EQ(r.gm->lapcounter->Timer, raceTime) << "the race timer stands";
+    EXPECT_EQ(r.gm->lapcounter->Txt_Timer->text, timerText);
     EXPECT_EQ(r.player().tmpVelocity, velocity);
     r.pause->PauseGame();
     EXPECT_EQ(body->velocity(), velocity) << "resumes at exactly the speed it had";
     r.world.stepFrames(2);
     EXPECT_GT(glm::distance(r.player().transform().position(), carAt), 0.2f);
     EXPECT_NE(r.camera().transform().position(), cameraAt);
+    EXPECT_GT(r.gm->lapcounter->Timer, raceTime);
 }
 
 } // namespace
