@@ -36,12 +36,11 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error
     auto engine = std::make_unique<Engine>();
     registerGameTypes(engine->types());
     const std::string dataDir = resolveDataDir(options);
+    // The game plays on without a usable data directory: the store says once what is
+    // wrong and writes again when it can.
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        error = "cannot create the data directory " + dataDir + ": " + ec.message();
-        return nullptr;
-    }
+    if (ec) engine->log().warning("cannot create the data directory {}: {}", dataDir, ec.message());
     if (!engine->log().openFile(dataDir + "/velox.log"))
         engine->log().warning("cannot write the log file {}/velox.log", dataDir);
     if (options.seed) engine->random().seed(*options.seed);
