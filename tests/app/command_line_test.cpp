@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -63,6 +64,25 @@ TEST_F(CommandLine, BrokenStartSceneExitsWithStatusOneAndTheMessage) {
         << r.output;
 }
 
+struct StopCase {
+    int signal;
+    const char* name;
+    int exitCode;
+};
+
+TEST_F(CommandLine, HeadlessWithoutFramesSaysWhatItDoesAndStopsCleanlyOnASignal) {
+    for (const StopCase& c : {StopCase{SIGINT, "SIGINT", 130}, StopCase{SIGTERM, "SIGTERM", 143}}) {
+        const auto data = dir / c.name;
+        RunningProcess velox({VELOX_TEST_BINARY, "--headless", "--data-dir", data.string()});
+        ASSERT_TRUE(velox.started());
+        ASSERT_TRUE(velox.waitForOutput("running headless on scene 'Sample' until the game quits", 60)) << velox.output();
+        velox.signal(c.signal);
+        EXPECT_EQ(velox.wait(), c.exitCode) << velox.output();
+        EXPECT_NE(velox.output().find(std::string("stopped by ") + c.name), std::string::npos) << velox.output();
+        EXPECT_NE(velox.output().find("preferences saved"), std::string::npos) << velox.output();
+    }
+}
+
 struct OptionCase {
     std::vector<std::string> args;
     std::string error; // "" when the arguments are fine
@@ -76,6 +96,13 @@ TEST(AppOptions, ParsesLongOptionsAndRefusesBadOnes) {
         {{"--frames", "ten"}, "whole number"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"fly"}, "unknown command 'fly'"},
+        // An empty value is a mistake, never the default in disguise.
+        {{"--scene", ""}, "option '--scene' needs a value, not an empty one"},
+        {{"--scene="}, "option '--scene' needs a value, not an empty one"},
+        {{"--content-dir="}, "option '--content-dir' needs a value, not an empty one"},
+        {{"--data-dir", ""}, "option '--data-dir' needs a value, not an empty one"},
+        {{"--script", ""}, "option '--script' needs a value, not an empty one"},
+        {{"--seed="}, "needs a value, not an empty one"},
     };
     for (const auto& c : cases) {
         AppOptions o;
