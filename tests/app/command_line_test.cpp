@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velox::test {
@@ -62,6 +63,36 @@ TEST_F(CommandLine, BrokenStartSceneExitsWithStatusOneAndTheMessage) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("scenes/start.json: /objects/0/components/0/type: unknown component type 'Nope'"), std::string::npos)
         << r.output;
+}
+
+// Whatever sits at prefs.json, the game runs, says once what is wrong, keeps it aside and
+// writes a good store again.
+TEST_F(CommandLine, APreferenceFileThatIsNotARegularFileNeverStopsTheGame) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"is a directory", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }},
+        {"is a link to nothing", [](const std::filesystem::path& f) { std::filesystem::create_symlink("gone.json", f); }},
+        {"is a loop of links", [](const std::filesystem::path& f) { std::filesystem::create_symlink("prefs.json", f); }},
+        {"is a pipe", [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0644); }},
+    };
+    for (const auto& [problem, make] : cases) {
+        const auto data = dir / problem;
+        std::filesystem::create_directories(data);
+        make(data / "prefs.json");
+        const ProcessResult r = runVelox({"race", "--headless", "--mode", "TimeTrial", "--data-dir", data.string()});
+        EXPECT_EQ(r.exitCode, 0) << problem << ": " << r.output;
+        const auto said = r.output.find(std::string("are damaged (") + problem + ")");
+        EXPECT_NE(said, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("are damaged", said + 1), std::string::npos) << "said once: " << r.output;
+        std::ifstream in(data / "prefs.json");
+        const std::string stored{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(stored.find("\"Which_GameMode\": \"TimeTrial\""), std::string::npos) << problem << ": " << stored;
+    }
+}
+
+TEST_F(CommandLine, ADataDirectoryThatCannotBeMadeStillLetsTheGameRun) {
+    const ProcessResult r = runVelox({"--headless", "--frames", "3", "--data-dir", "/proc/velox-cannot-be-here"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot create the data directory /proc/velox-cannot-be-here"), std::string::npos) << r.output;
 }
 
 struct StopCase {
