@@ -116,6 +116,7 @@ int killRounds(const Options& o, const std::string& work) {
     std::mt19937 random(o.seed);
     std::uniform_real_distribution<double> moment(0, longest * 1.1);
     int sawOld = 0, sawNew = 0, interrupted = 0, damaged = 0, keysLost = 0, mixed = 0;
+    std::size_t keys = 0;
     for (int round = 0; round < o.kills; ++round) {
         PreferenceStore::Values before;
         std::string problem;
@@ -123,6 +124,7 @@ int killRounds(const Options& o, const std::string& work) {
             std::fprintf(stderr, "store_kill: round %d starts from a damaged store: %s\n", round, problem.c_str());
             return 1;
         }
+        keys = std::max(keys, before.size());
         const std::string oldMode = std::get<std::string>(before.at("Which_GameMode"));
         const int oldDifficulty = std::get<int>(before.at("DifficultyChoise"));
         const std::string mode = oldMode == "Arcade" ? "TimeTrial" : "Arcade";
@@ -163,9 +165,9 @@ int killRounds(const Options& o, const std::string& work) {
             ++mixed;
         }
     }
-    std::printf("store_kill: %d kills (seed %u, moments in 0..%.0f ms): %d left the old store, %d the new one, "
-                "%d interrupted a save (a temp file left); %d damaged, %d keys lost or changed, %d mixed\n",
-                o.kills, o.seed, longest * 1100, sawOld, sawNew, interrupted, damaged, keysLost, mixed);
+    std::printf("store_kill: %d kills (seed %u, moments in 0..%.0f ms, stores of %zu keys): %d left the old store, %d the new "
+                "one, %d interrupted a save (a temp file left); %d damaged, %d keys lost or changed, %d mixed\n",
+                o.kills, o.seed, longest * 1100, keys, sawOld, sawNew, interrupted, damaged, keysLost, mixed);
     return damaged + keysLost + mixed == 0 ? 0 : 1;
 }
 
