@@ -1,5 +1,6 @@
 // The scene, template and asset loader: the input is written to a file and loaded into
-// a fresh engine with the game's classes, as a scene, as a template and as a data asset.
+// a fresh engine with the game's classes, as a scene (which then plays three frames), as
+// a template and as a data asset.
 // References to other files resolve in the game's own content folder. A bad file is a
 // loading error, never a crash.
 #include "app/register_game.h"
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         registerGameTypes(engine.types());
         auto& content = engine.scenes().content();
         content.setRoot(VELOX_FUZZ_CONTENT_DIR);
-        engine.scenes().loadFileNow(path, "Fuzz");
+        // A scene that loads also plays its first frames: its behaviours start on what it holds.
+        if (engine.scenes().loadFileNow(path, "Fuzz").empty())
+            for (int frame = 0; frame < 3; ++frame) engine.runFrame(0.02);
         std::string error;
         content.loadTemplate(path, error);
         content.loadAsset(path, error);
