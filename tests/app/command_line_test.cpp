@@ -89,6 +89,14 @@ TEST_F(CommandLine, APreferenceFileThatIsNotARegularFileNeverStopsTheGame) {
     }
 }
 
+TEST_F(CommandLine, ALogFileThatIsAPipeNobodyReadsNeverBlocksTheStart) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "velox.log").c_str(), 0644), 0);
+    RunningProcess velox({VELOX_TEST_BINARY, "--headless", "--frames", "3", "--data-dir", dir.string()});
+    EXPECT_EQ(velox.wait(30), 0) << velox.output();
+    EXPECT_NE(velox.output().find("cannot write the log file"), std::string::npos) << velox.output();
+}
+
 TEST_F(CommandLine, ADataDirectoryThatCannotBeMadeStillLetsTheGameRun) {
     const ProcessResult r = runVelox({"--headless", "--frames", "3", "--data-dir", "/proc/velox-cannot-be-here"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
