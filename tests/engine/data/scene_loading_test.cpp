@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace velox::test {
 namespace {
@@ -171,6 +172,16 @@ TEST_F(SceneLoading, MissingFileIsNamed) {
     const std::string error = world.engine.scenes().loadFileNow("scenes/absent.json");
     EXPECT_NE(error.find("scenes/absent.json"), std::string::npos);
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+// A pipe would block the load forever; a directory is no file.
+TEST_F(SceneLoading, WhatIsNotARegularFileIsRefusedNamed) {
+    std::filesystem::create_directories(root / "scenes" / "folder.json");
+    ASSERT_EQ(::mkfifo((root / "scenes" / "pipe.json").c_str(), 0644), 0);
+    for (const auto& [file, problem] : {std::pair{"scenes/folder.json", "is a directory"}, std::pair{"scenes/pipe.json", "is a pipe"}}) {
+        const std::string error = world.engine.scenes().loadFileNow(file);
+        EXPECT_NE(error.find(std::string(file) + ": " + problem), std::string::npos) << error;
+    }
 }
 
 // ---- background loading ------------------------------------------------------------------
