@@ -106,10 +106,10 @@ int runVelox(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    installStopSignals();
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
+    installStopSignals();
     if (options.headless && options.frames < 0)
         std::fprintf(stderr, "velox: running headless on scene '%s' until the game quits; Ctrl-C stops it (--frames N stops after N frames)\n",
                      engine->scenes().active().name().c_str());
