@@ -109,6 +109,7 @@ int runVelox(const std::vector<std::string>& args) {
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
+    // (velox race keeps the default signals until its own loop looks at stopSignal().)
     installStopSignals();
     if (options.headless && options.frames < 0)
         std::fprintf(stderr, "velox: running headless on scene '%s' until the game quits; Ctrl-C stops it (--frames N stops after N frames)\n",
