@@ -99,7 +99,8 @@ bool readNumbers(const nlohmann::json& v, float* out, std::size_t n);
 /// Reads an integer in lo..hi (a JSON integer, signed or unsigned); false when it is not
 /// an integer or does not fit.
 bool readInteger(const nlohmann::json& v, long long lo, long long hi, long long& out);
-/// The JSON path of the first number in the document that no float can hold, or "".
+/// The JSON path of the first number in the document that no float can hold (nothing
+/// when every number fits; "" is the document itself).
 std::optional<std::string> findNumberBeyondFloat(const nlohmann::json& doc);
 /// Keys starting with "//" are designers' comments.
 bool isJsonComment(const std::string& key);
