@@ -2,19 +2,23 @@
 
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
+#include "frontend/audio_manager.h"
 #include "frontend/car_selection.h"
 #include "frontend/init_page.h"
 #include "frontend/load_a_scene.h"
 #include "frontend/main_menu.h"
 #include "frontend/main_menu_init.h"
 #include "frontend/main_menu_manage_chooses.h"
+#include "frontend/manage_audio.h"
+#include "frontend/menu_manager.h"
 #include "frontend/pivot_car_selection.h"
 #include "frontend/privacy_policy.h"
 #include "frontend/simple_rotation.h"
+#include "frontend/toggle_sound_manager.h"
 #include "frontend/track_selection.h"
 #include "frontend/ui_buttons.h"
 #include "frontend/update_car_setting_in_ui.h"
-#include "frontend/menu_manager.h"
+#include "input/check_for_inputs.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
@@ -25,6 +29,8 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/letter_wheel.h"
+#include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -47,6 +53,8 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
+    types.addComponent<PauseManager>();
+    types.addComponent<LetterWheel>();
     types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
@@ -61,6 +69,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<MobileButtons>();
     types.addComponent<MobileInitAfterPause>();
     types.addComponent<ShowWithTouchControls>();
+    types.addComponent<CheckForInputs>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
@@ -76,4 +85,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<TrackSelection>();
     types.addComponent<LoadAScene>();
     types.addComponent<SimpleRotation>();
+    types.addComponent<AudioManager>();
+    types.addComponent<ToggleSoundManager>();
+    types.addComponent<ManageAudio>();
 }

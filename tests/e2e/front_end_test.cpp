@@ -19,12 +19,13 @@ protected:
         std::ifstream in(dir / "data" / "prefs.json");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    /// The scenes in the order they started running.
+    /// The scenes in the order they started running ("scene 'NAME' is running").
     static std::vector<std::string> scenes(const std::string& output) {
         std::vector<std::string> names;
-        const std::string mark = "scene '";
+        const std::string mark = "scene '", running = "' is running";
         for (auto at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
             const auto end = output.find('\'', at + mark.size());
+            if (end == std::string::npos || output.compare(end, running.size(), running) != 0) continue;
             names.push_back(output.substr(at + mark.size(), end - at - mark.size()));
         }
         return names;
