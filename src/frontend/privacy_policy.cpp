@@ -8,6 +8,7 @@
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/services/advertising_service.h"
+#include "input/default_bindings.h"
 
 namespace {
 /// Build index of the launch scene.
@@ -20,7 +21,11 @@ void PrivacyPolicy::describe(velox::Describe& d) {
 }
 
 void PrivacyPolicy::onCreate() {
-    if (GamePrefs(*engine()).getInt(PrefKeys::Accept) == 1) engine()->scenes().loadScene(kLaunchScene);
+    velox::PreferenceStore& prefs = GamePrefs(*engine());
+    // A pad presses Accept through its player's bindings, and the very first start has
+    // none stored yet: the defaults go in as a race would write them.
+    if (!prefs.hasKey(PrefKeys::BindingsMarker())) WriteBuiltInDefaultBindings(prefs);
+    if (prefs.getInt(PrefKeys::Accept) == 1) engine()->scenes().loadScene(kLaunchScene);
 }
 
 void PrivacyPolicy::PrivacyPolicySite(std::string privacylink) { OpenLink(*engine(), privacylink); }

@@ -40,8 +40,9 @@ TEST(MainMenuScene, EveryPageOpensWithAWidgetFocused) {
         {{Key::Return}, "Page_TrackSelection", "Btn_Play"},
         {{Key::LeftArrow, Key::LeftArrow, Key::LeftArrow, Key::DownArrow, Key::Return}, "Page_CarSelection", "Btn_ChooseTrack"},
         {{Key::LeftArrow, Key::Return}, "Page_Hub", "Btn_Solo"},
-        {{Key::DownArrow, Key::DownArrow, Key::Return}, "Page_Settings", "Btn_Back"},
-        {{Key::Return}, "Page_Hub", "Btn_Solo"},
+        {{Key::DownArrow, Key::DownArrow, Key::Return}, "Page_Settings", "Slider_Volume"},
+        {{Key::DownArrow}, "Page_Settings", "Mute"},
+        {{Key::DownArrow, Key::Return}, "Page_Hub", "Btn_Solo"},
         {{Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::Return}, "Page_QuitGame", "Btn_No"},
         {{Key::Return}, "Page_Hub", "Btn_Solo"},
     };
@@ -66,6 +67,24 @@ TEST(MainMenuScene, TwoPlayersGoStraightToTheCarsOfAnArcadeRace) {
     EXPECT_NE(cars->ListOfCars[0].currentCarSelection, cars->ListOfCars[1].currentCarSelection)
         << "a fresh store puts the two players on different cars";
     for (int slot = 0; slot < 4; ++slot) EXPECT_TRUE(m.prefs->hasKey(PrefKeys::PlayerCar(slot))) << "slot " << slot << " shown";
+}
+
+} // namespace
+} // namespace velox::test
+
+namespace velox::test {
+namespace {
+
+TEST(MainMenuScene, TheSettingsPageSetsTheMasterVolumeAndSwitchesSoundOff) {
+    RealMenu m;
+    for (KeyCode k : {Key::DownArrow, Key::DownArrow, Key::Return}) m.press(k);
+    ASSERT_EQ(m.focused(), "Slider_Volume");
+    m.press(Key::LeftArrow);
+    EXPECT_NEAR(m.prefs->getFloat(PrefKeys::GlobalVolume, -1.f), 0.9f, 1e-4f) << "a tenth of the range per step";
+    m.press(Key::DownArrow);
+    ASSERT_EQ(m.focused(), "Mute");
+    m.press(Key::Return);
+    EXPECT_EQ(m.prefs->getFloat(PrefKeys::GlobalVolume, -1.f), 0.f) << "sound off";
 }
 
 } // namespace

@@ -67,8 +67,12 @@ def consent_scene():
                   [call(policy, "PrivacyPolicy.PrivacyPolicySite", "https://velox-racing.example/privacy")], anchor=(0, 0))
     read.components[0]["pivot"] = [0, 0]
     hint(c, "Arrows: choose      Enter or pad A: confirm")
+    sounds = Node("UiSounds", None, [{"type": "AudioSource", "spatialBlend": 0},
+                                     {"type": "ManageAudio", "list_Sounds": ["audio/menu_click.json"]}])
+    resolve_focus(c, None, {}, sounds)
     return scene("Consent", "The consent scene: asked once, before anything else runs. Made by tools/menus/make_menus.py.",
-                 [c, policy, event_system(accept), Node("Main Camera", None, [
+                 [c, policy, event_system(accept), sounds, Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]),
+                  Node("AudioManager", None, template="templates/audio/audio_manager.json"), Node("Main Camera", None, [
                      {"type": "Camera", "backgroundColour": "#070A14FF"}, {"type": "AudioListener"}])])
 
 
@@ -139,13 +143,13 @@ def mode_page(root):
     return p
 
 
-def resolve_focus(node, es, first_widget):
+def resolve_focus(node, es, first_widget, sounds=None):
     """Flattens every button's click list; a ("focus", page) entry becomes the binding
-    that selects that page's first widget."""
+    that selects that page's first widget. With `sounds`, every button clicks first."""
     for c in node.components:
         if c.get("type") != "Button":
             continue
-        flat = []
+        flat = [call(sounds, "ManageAudio.PlayASound", 0)] if sounds else []
         for entry in c["onClick"]:
             for b in entry if isinstance(entry, list) else [entry]:
                 if isinstance(b, tuple):
@@ -153,7 +157,7 @@ def resolve_focus(node, es, first_widget):
                 flat.append(b)
         c["onClick"] = flat
     for child in node.children:
-        resolve_focus(child, es, first_widget)
+        resolve_focus(child, es, first_widget, sounds)
 
 
 def build_main_menu():
@@ -305,6 +309,34 @@ def build_main_menu():
     header(settings, "SETTINGS")
     audio = panel(settings, "Audio", (-470, -20), (820, 620))
     label(audio, "Txt_Section", "AUDIO", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
+    audio_manager = Node("AudioManager", None, template="templates/audio/audio_manager.json")
+    menu_audio = Node("MenuAudio", None, template="templates/audio/menu_audio.json")
+    label(audio, "Txt_Volume", "MASTER VOLUME", (40, -150), (700, 50), 32, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
+    volume = Node("Slider_Volume", audio, [rect((0, 60), (700, 24)), {"type": "Image", "colour": "#2A3658FF"}])
+    fill = Node("Fill", volume, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, {"type": "Image", "colour": ACCENT}])
+    handle = Node("Handle", volume, [rect((0, 0), (30, 64)), {"type": "Image", "colour": "#FFFFFFFF"}])
+    volume.components.append({
+        "type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": fill.ref("RectTransform"),
+        "handleRect": handle.ref("RectTransform"), "targetGraphic": handle.ref("Image"),
+        "normalColour": [0.85, 0.87, 0.92, 1], "highlightedColour": [1, 1, 1, 1], "selectedColour": [1.0, 0.54, 0.12, 1],
+        "pressedColour": [0.8, 0.4, 0.06, 1],
+        "onValueChanged": [call(audio_manager, "AudioManager.ChangeGlobalVolume")]})
+    # The sound switch; pad players flip it through its ToggleSoundManager ("Mute").
+    mute = Node("Mute", audio, [rect((0, -80), (700, 90))])
+    box = Node("Box", mute, [rect((310, 0), (56, 56)), {"type": "Image", "colour": "#0B1020FF"}])
+    check = Node("Check", box, [rect((0, 0), (34, 34)), {"type": "Image", "colour": ACCENT}])
+    label(mute, "Label", "SOUND", (-40, 0), (560, 90), 36, "MiddleLeft")
+    mute.components += [
+        {"type": "Image", "colour": "#FFFFFFFF"},
+        {"type": "Toggle", "isOn": True, "graphic": check.ref("Image"), "targetGraphic": mute.ref("Image"),
+         "normalColour": [0.13, 0.17, 0.29, 0.94], "highlightedColour": [0.20, 0.25, 0.40, 1.0],
+         "selectedColour": [1.0, 0.54, 0.12, 1.0], "pressedColour": [0.80, 0.40, 0.06, 1.0],
+         "onValueChanged": [call(menu_audio, "ManageAudio.PlayASound", 0), call(audio_manager, "AudioManager.MuteUnmuteAudio")]},
+        {"type": "ToggleSoundManager", "toggle": mute.ref("Toggle"), "audioListener": audio_manager.ref("AudioManager")},
+    ]
+    audio_manager.components.append({"type": "AudioManager", "tmpSliderVolume": volume.ref("Slider"),
+                                     "tmpToggleEnebleAudio": mute.ref("Toggle")})
     controls = panel(settings, "Controls", (470, -20), (820, 620))
     label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
     label(controls, "Txt_Help", CONTROLS_HELP, (40, -130), (740, 400), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
@@ -363,8 +395,8 @@ def build_main_menu():
     ]
     track_selection.components[0]["TextDifficulty"] = {"ref": diff_btn.path + "/Label", "component": "Text"}
     es.components[0]["firstSelected"] = solo.ref()
-    first_widget.update({hub: solo, mode: arcade, cars: to_track, track: play, settings: back_settings, quit_page: no})
-    resolve_focus(root, es, first_widget)
+    first_widget.update({hub: solo, mode: arcade, cars: to_track, track: play, settings: volume, quit_page: no})
+    resolve_focus(root, es, first_widget, menu_audio)
     menu_init.components.append({
         "type": "MainMenuInit", "menuManager": menu_ref, "eventSystem": es.ref("EventSystem"),
         "Case01_FirstSelectedGameObject": play.ref(), "Case02_FirstSelectedGameObject": solo.ref(),
@@ -372,12 +404,10 @@ def build_main_menu():
         "difficulty_01": diff_caption.ref(), "difficulty_02": diff_btn.ref(), "difficulty_03": diff_note.ref(), "difficulty_04": diff_panel.ref(),
         "Game1": "https://velox-racing.example/more", "Game2": "https://velox-racing.example/news",
     })
-    music = Node("Music", None, [{"type": "AudioSource", "clip": "audio/menu_music.json", "loop": True, "playOnAwake": True,
-                                  "volume": 0.5, "spatialBlend": 0}])
     roots = [scroll, chooses, car_selection, track_selection, menu_init, root, es,
              Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
              Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}]),
-             Node("Check_GamepadInputs", None), music] + objects3d
+             Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio] + objects3d
     return scene("MainMenu", "The main menu: hub, mode, car and track selection, settings, loading. "
                              "Made by tools/menus/make_menus.py; change the script, not this file.", roots)
 
