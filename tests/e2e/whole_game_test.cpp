@@ -85,3 +85,55 @@ TEST(WholeGame, FromConsentThroughTheMenusToTheResultsOfARace) {
 
 } // namespace
 } // namespace velox::test
+
+#include "engine/input/sdl_virtual_pad.h"
+
+namespace velox::test {
+namespace {
+
+// SDL's controller order, as in the SDL pad tests (no SDL header here).
+enum SdlPadButton { PadA = 0, PadDpadDown = 12 };
+enum SdlPadAxis { PadLeftX = 0 };
+
+TEST(WholeGame, TheSamePathWithAPad) {
+    WholeGame g;
+    ASSERT_TRUE(g.input->startSdl());
+    std::string error;
+    auto pad = SdlVirtualPad::attach(&error);
+    if (!pad) GTEST_SKIP() << "no virtual pads here: " << error;
+    g.world.stepFrames(2);
+    ASSERT_EQ(g.input->padCount(), 1);
+    auto press = [&](int button) {
+        pad->setButton(button, true);
+        g.world.stepFrames(1);
+        pad->setButton(button, false);
+        g.world.stepFrames(1);
+    };
+
+    ASSERT_EQ(g.focused(), "Btn_Accept");
+    press(PadA);
+    ASSERT_TRUE(g.waitForScene("Launch")) << "the pad's Validate button accepts";
+    ASSERT_TRUE(g.waitForScene("MainMenu", 200));
+    g.world.stepFrames(1);
+    press(PadA); // Solo
+    press(PadA); // Arcade
+    ASSERT_EQ(g.focused(), "Btn_ChooseTrack");
+    // The stick browses the cars: a push steps once, whatever its length.
+    pad->setAxis(PadLeftX, 32767);
+    g.world.stepFrames(10);
+    pad->setAxis(PadLeftX, 0);
+    g.world.stepFrames(2);
+    EXPECT_EQ(g.prefs->getInt(PrefKeys::PlayerCarLastSelection(0)), 1);
+    press(PadDpadDown); // the d-pad moves the focus as the arrows do; Choose track keeps it
+    press(PadA);
+    ASSERT_EQ(g.focused(), "Btn_Play");
+    press(PadA);
+    ASSERT_TRUE(g.waitForScene("Track_01", 120));
+    g.world.stepFrames(1);
+    ASSERT_TRUE(raceToTheEnd(g, 300));
+    g.world.runFor(2.5);
+    EXPECT_EQ(Game_Manager::instance->canvas_MainMenu->CurrentPage, 6) << "the results";
+}
+
+} // namespace
+} // namespace velox::test

@@ -314,7 +314,7 @@ def build_main_menu():
     label(audio, "Txt_Volume", "MASTER VOLUME", (40, -150), (700, 50), 32, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
     volume = Node("Slider_Volume", audio, [rect((0, 60), (700, 24)), {"type": "Image", "colour": "#2A3658FF"}])
     fill = Node("Fill", volume, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
-                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, {"type": "Image", "colour": ACCENT}])
+                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, {"type": "Image", "colour": "#C9CFDDFF"}])
     handle = Node("Handle", volume, [rect((0, 0), (30, 64)), {"type": "Image", "colour": "#FFFFFFFF"}])
     volume.components.append({
         "type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": fill.ref("RectTransform"),
