@@ -10,6 +10,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "frontend/menu_manager.h"
+#include "race/leaderboard_system.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ void MainMenuInit::ShowModeWidgets() {
     SetActiveIfAny(leaderboard, timeTrial);
     SetActiveIfAny(leaderboardShadow, timeTrial);
     for (velox::Object* d : {difficulty_01, difficulty_02, difficulty_03, difficulty_04}) SetActiveIfAny(d, !timeTrial);
+    // A board that comes into view shows the current track's times.
+    if (velox::Object* board = timeTrial ? find("LeaderboardSystem") : nullptr)
+        if (auto* leaderboardSystem = board->getComponent<LeaderboardSystem>()) leaderboardSystem->UpdateLeaderboard();
 }
 
 void MainMenuInit::Game_1() { OpenLink(*engine(), Game1); }

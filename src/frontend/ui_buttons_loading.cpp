@@ -63,5 +63,5 @@ velox::Routine UIButtons::AsynchronousLoad() {
 
 void UIButtons::UIButtonUpdateLeaderboardSystem() {
     velox::Object* holder = find("LeaderboardSystem");
-    if (!holder || !holder->getComponent<LeaderboardSystem>()) return;
+    if (auto* board = holder ? holder->getComponent<LeaderboardSystem>() : nullptr) board->UpdateLeaderboard();
 }

@@ -89,3 +89,24 @@ TEST(MainMenuScene, TheSettingsPageSetsTheMasterVolumeAndSwitchesSoundOff) {
 
 } // namespace
 } // namespace velox::test
+
+#include "engine/ui/text.h"
+
+namespace velox::test {
+namespace {
+
+TEST(MainMenuScene, TimeTrialShowsTheTracksBestTimesInsteadOfTheDifficulty) {
+    RealMenu m;
+    for (KeyCode k : {Key::Return, Key::RightArrow, Key::Return, Key::Return}) m.press(k); // Solo, Time Trial, track page
+    ASSERT_EQ(m.page(), "Page_TrackSelection");
+    EXPECT_EQ(m.prefs->getString(PrefKeys::Which_GameMode), "TimeTrial");
+    EXPECT_EQ(m.world.engine.find("Btn_Difficulty"), nullptr);
+    Object* names = m.world.engine.find("Txt_OnLeaderboard_Name");
+    ASSERT_NE(names, nullptr) << "the board is shown";
+    const std::string shown = names->getComponent<Text>()->plainText();
+    EXPECT_EQ(shown.rfind("ACE\n", 0), 0u) << "the seeded board, best first: " << shown;
+    EXPECT_EQ(m.world.engine.find("Txt_OnLeaderboard_Score")->getComponent<Text>()->plainText().rfind("01:02:000", 0), 0u);
+}
+
+} // namespace
+} // namespace velox::test

@@ -281,9 +281,11 @@ def build_main_menu():
     label(lock, "Txt_LockedHint", "Win races to open this track", (0, -70), (900, 50), 32, "MiddleCenter", MUTED)
     name = label(track, "Txt_TrackName", "", (-250, -305), (440, 80), 52, "MiddleCenter")
     prev_btn = button(track, "Btn_LastTrack", "<", (-800, 50), (90, 120),
-                      [call(track_selection, "UIButtons.LastScene")], 60)
+                      [call(track_selection, "UIButtons.LastScene"),
+                       call(track_selection, "UIButtons.UIButtonUpdateLeaderboardSystem")], 60)
     next_btn = button(track, "Btn_NextTrack", ">", (300, 50), (90, 120),
-                      [call(track_selection, "UIButtons.NextScene")], 60)
+                      [call(track_selection, "UIButtons.NextScene"),
+                       call(track_selection, "UIButtons.UIButtonUpdateLeaderboardSystem")], 60)
     # The side column: difficulty in Arcade, the best times in Time Trial.
     side = Node("Side", track, [rect((-100, 50), (480, 540), (1, 0.5), (1, 0.5))])
     diff_panel = panel(side, "DifficultyPanel", (0, 140), (480, 260))
@@ -293,10 +295,17 @@ def build_main_menu():
                       "MiddleLeft", MUTED)
     board_bg = Node("LeaderboardShadow", side, [rect((0, 0), (480, 540)), {"type": "Image", "colour": "#121A2DEE"}], active=False)
     board = Node("Leaderboard", side, [rect((0, 0), (480, 540))], active=False)
-    label(board, "Txt_BoardTitle", "BEST TIMES", (0, 240), (460, 60), 38, "MiddleLeft", ACCENT)
-    for field, x, w, align in [("Position", -190, 60, "UpperLeft"), ("Name", -30, 240, "UpperLeft"),
-                               ("Score", 140, 180, "UpperRight")]:
-        label(board, "Txt_OnLeaderboard_" + field, "", (x, -40), (w, 420), 30, align)
+    label(board, "Txt_BoardTitle", "BEST TIMES", (0, 230), (420, 50), 38, "MiddleLeft", ACCENT)
+    board_track = label(board, "Txt_BoardTrack", "", (0, 185), (420, 40), 28, "MiddleLeft", MUTED)
+    columns = {}
+    for field, x, w, align in [("Position", -180, 60, "UpperLeft"), ("Name", -40, 200, "UpperLeft"),
+                               ("Score", 120, 180, "UpperRight")]:
+        columns[field] = label(board, "Txt_OnLeaderboard_" + field, "", (x, -60), (w, 420), 30, align)
+    leaderboard_system = Node("LeaderboardSystem", None, [{
+        "type": "LeaderboardSystem", "arrChara": [chr(c) for c in range(ord("A"), ord("Z") + 1)] + [str(d) for d in range(10)] + [""],
+        "MaxScoreDisplay": 10, "txt_OnLeaderboard_LCD_Name": board_track.ref("Text"),
+        "txt_OnLeaderboard_Position": columns["Position"].ref("Text"), "txt_OnLeaderboard_Name": columns["Name"].ref("Text"),
+        "txt_OnLeaderboard_Score": columns["Score"].ref("Text")}])
     back_track = button(track, "Btn_Back", "BACK", (120, 60), (300, 90), [
         go(cars), call(track_selection, "TrackSelection.BackFromTrackSelection")], 34, anchor=(0, 0))
     back_track.components[0]["pivot"] = [0, 0]
@@ -407,7 +416,8 @@ def build_main_menu():
     roots = [scroll, chooses, car_selection, track_selection, menu_init, root, es,
              Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
              Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}]),
-             Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio] + objects3d
+             Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio,
+             leaderboard_system] + objects3d
     return scene("MainMenu", "The main menu: hub, mode, car and track selection, settings, loading. "
                              "Made by tools/menus/make_menus.py; change the script, not this file.", roots)
 
