@@ -43,6 +43,8 @@ TEST(PrivacyPolicy, WithoutConsentThePageStaysUntilAccept) {
     ASSERT_EQ(s.world.engine.scenes().loadNow(0), "");
     s.world.stepFrames(30);
     EXPECT_EQ(s.active(), "Consent");
+    EXPECT_EQ(s.prefs->getString(PrefKeys::BindingBySlot(1, true, PrefKeys::SlotValidate)), "Joystick1Button16")
+        << "a pad can accept on the very first start: the default bindings are in";
 
     s.scene().find("PrivacyPolicy")->getComponent<PrivacyPolicy>()->Accept();
     s.world.stepFrames(1);
