@@ -35,7 +35,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (const ColliderEntry* c = colliderOf(o)) return c->world == &world && !c->builtTrigger && onLayers(*c->collider, mask);
-        return o->getUserIndex() == static_cast<int>(EntryKind::Body) && static_cast<const BodyEntry*>(o->getUserPointer())->world == &world;
+        if (o->getUserIndex() != static_cast<int>(EntryKind::Body)) return false;
+        // A body none of whose solids is on the mask cannot give a hit: skip its shapes
+        // before the narrow phase (a car's own wheel rays never look at its body).
+        const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+        return b->world == &world &&
+               std::any_of(b->members.begin(), b->members.end(), [&](const ColliderEntry* c) { return onLayers(*c->collider, mask); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
