@@ -109,12 +109,25 @@ ColliderEntry* WorldState::resolve(const btCollisionObject* object, int childInd
 }
 
 void WorldState::updateTriggers() {
+    // A static trigger meets bodies and the triggers bodies carry. Those triggers look
+    // at the whole world themselves (finding the static triggers too), so a static one
+    // only needs the bodies, and only those whose box touches its own go to the exact
+    // test: a trigger far from every car costs a few comparisons.
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> now;
     for (auto& cp : colliders) {
         ColliderEntry& t = *cp;
         if (!t.builtTrigger || !t.object) continue;
         TriggerTest test(*this, t);
-        world.contactTest(t.object.get(), test);
+        if (t.owner) {
+            world.contactTest(t.object.get(), test);
+        } else {
+            const btBroadphaseProxy* box = t.object->getBroadphaseHandle();
+            for (auto& b : bodies) {
+                const btBroadphaseProxy* other = b->rb->getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(box->m_aabbMin, box->m_aabbMax, other->m_aabbMin, other->m_aabbMax))
+                    world.contactPairTest(t.object.get(), b->rb.get(), test);
+            }
+        }
         for (ColliderEntry* other : test.found) {
             const bool first = t.id < other->id;
             now.emplace(std::make_pair(first ? t.id : other->id, first ? other->id : t.id),
