@@ -7,6 +7,8 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace velox {
@@ -51,6 +53,63 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         collider = c;
         normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
+    }
+};
+
+/// A ray against a triangle mesh: the triangles whose boxes overlap the ray's box, in
+/// the mesh tree's order, each tested by Bullet's own ray-triangle test. That is the
+/// same hit as Bullet's mesh ray walk, which reuses a previous node's answer for a node
+/// whose box the ray misses and so descends into far more of the tree than it needs.
+struct MeshRayHit : btTriangleRaycastCallback {
+    MeshRayHit(const btVector3& from, const btVector3& to, const btCollisionObject& o, RayQuery& q)
+        : btTriangleRaycastCallback(from, to, q.m_flags), object(o), query(q) {
+        m_hitFraction = q.m_closestHitFraction;
+    }
+    const btCollisionObject& object;
+    RayQuery& query;
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+        return query.addSingleResult(r, true);
+    }
+};
+
+/// The broadphase's walk along a ray: every object whose box the ray crosses, tested
+/// exactly when the query wants it (as Bullet's own ray test does, meshes aside).
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    btVector3 from, to;
+    RayQuery& query;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (query.m_closestHitFraction == btScalar(0)) return false; // nothing can be nearer
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!query.needsCollision(o->getBroadphaseHandle())) return true;
+        const btTransform& place = o->getWorldTransform();
+        if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
+            const btTransform toLocal = place.inverse();
+            const btVector3 a = toLocal * from, b = toLocal * to;
+            MeshRayHit hit(a, b, *o, query);
+            btVector3 lo = a, hi = a;
+            lo.setMin(b);
+            hi.setMax(b);
+            mesh->processAllTriangles(&hit, lo, hi);
+            return true;
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to), o,
+                                        o->getCollisionShape(), place, query);
+        return true;
     }
 };
 
@@ -131,7 +190,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask);
-    s.world.rayTest(from, to, q);
+    RayWalk walk(from, to, q);
+    s.broadphase.rayTest(from, to, walk);
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * length;
