@@ -94,26 +94,40 @@ private:
         double travelled = 0;
     };
 
-    /// The nearest path distance to a point, searched around the robot's last progress.
-    float nearest(const glm::vec3& p, float guess, float span, float stepSize) const {
-        float best = guess, bestD2 = 1e30f;
-        for (float s = guess - span; s <= guess + span; s += stepSize) {
-            const glm::vec3 q = path->positionAt(s);
-            const float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-            if (d2 < bestD2) {
+    float flatDistance2(const glm::vec3& p, float s) const {
+        const glm::vec3 q = path->positionAt(s);
+        return (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+    }
+
+    /// The nearest path distance to a point: searched over the whole loop the first time,
+    /// then followed from the last answer in half-metre steps (a few per step, so the
+    /// robot costs little next to the race it drives).
+    float nearest(const glm::vec3& p, float last) const {
+        if (last < 0) {
+            float best = 0, bestD2 = 1e30f;
+            for (float s = 0; s < path->length(); s += 1.f)
+                if (const float d2 = flatDistance2(p, s); d2 < bestD2) {
+                    bestD2 = d2;
+                    best = s;
+                }
+            return best;
+        }
+        float best = last, bestD2 = flatDistance2(p, last);
+        for (const float step : {0.5f, -0.5f})
+            for (float s = best + step;; s += step) {
+                const float d2 = flatDistance2(p, s);
+                if (d2 >= bestD2) break;
                 bestD2 = d2;
                 best = s;
             }
-        }
         return best;
     }
 
     void steer(Robot& r) {
         CarController& car = *r.car;
         const glm::vec3 pos = car.transform().position();
-        const float length = path->length();
         const float before = r.progress;
-        r.progress = before < 0 ? nearest(pos, length / 2, length / 2, 1.f) : nearest(pos, before, 10.f, 0.5f);
+        r.progress = nearest(pos, before);
         if (before >= 0) r.travelled += r.progress - before;
         const float speed = car.rb ? car.rb->speed() : 0.f;
         const glm::vec3 aim = path->positionAt(r.progress + 6.f + 0.45f * speed);

@@ -218,6 +218,14 @@ std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& center, const g
     probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(center)));
     OverlapQuery q(s, probe, mask, includeTriggers);
     s.world.contactTest(&probe, q);
+    if (includeTriggers) {
+        btVector3 lo, hi;
+        shape.getAabb(probe.getWorldTransform(), lo, hi);
+        std::vector<ColliderEntry*> near;
+        s.triggersNear(lo, hi, near);
+        for (ColliderEntry* t : near)
+            if (q.accepts(*t)) s.world.contactPairTest(&probe, t->object.get(), q);
+    }
     std::sort(q.found.begin(), q.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
     for (ColliderEntry* c : q.found) out.push_back(c->collider);
     return out;
