@@ -78,10 +78,20 @@ void collectReceivers(Collider& c, std::vector<Behaviour*>& out) {
 
 bool receives(const Behaviour& b) { return b.isLive() && b.hasStarted() && !b.object().isDestroyed(); }
 
+btDefaultCollisionConstructionInfo poolSizes() {
+    // Room for a race (four cars, each part against the track, the other cars and the
+    // queries of a step) rather than Bullet's thousands: beyond it, Bullet takes more
+    // from the heap as it goes.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 WorldState::WorldState(Scene& s)
-    : scene(s), log(s.engine().log()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : scene(s), log(s.engine().log()), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     gContactStartedCallback = &contactStarted;
     gContactEndedCallback = &contactEnded;
     world.setGravity(toBt(gravity));
