@@ -145,6 +145,7 @@ void WorldState::updateTriggers() {
     // trigger far from every car costs nothing. A carried trigger looks at Bullet's world
     // (bodies and static solids) itself. Two triggers test each other both ways.
     std::vector<ColliderEntry*> near;
+    triggerTree.optimizeIncremental(1); // a pass a step keeps the tree tight as carried triggers move
     for (auto& b : bodies) {
         const btBroadphaseProxy* box = b->rb->getBroadphaseHandle();
         near.clear();
