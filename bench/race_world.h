@@ -20,6 +20,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
 #include "race/game_manager.h"
+#include "race/lap_counter.h"
 #include "vehicle/car_controller.h"
 
 #include <cmath>
@@ -47,6 +48,8 @@ public:
                                     [](Engine& e, Window*) { e.setService(std::make_unique<Input>(e)); });
         if (error.empty()) error = engine.scenes().loadFileNow("scenes/tracks/track_01.json");
         if (!error.empty()) return;
+        // A race that does not end while it is measured: every step is a racing step.
+        if (LapCounter* laps = engine.activeScene().findComponent<LapCounter>()) laps->lapNumber = 1000;
         engine.runFrame(0.02); // the race manager builds the grid
         Object* pathObject = engine.activeScene().find("Track_Path");
         path = pathObject ? pathObject->getComponent<TrackPath>() : nullptr;
