@@ -7,31 +7,17 @@ namespace velox::openal {
 
 namespace {
 
-struct Loaded {
-    SharedLibrary library;
-    Api api;
-    bool tried = false;
-    bool ok = false;
-};
-
-/// Never unloaded: the sound server's threads may outlive any owner.
-Loaded& loaded() {
-    static Loaded* l = new Loaded;
-    return *l;
-}
+using Loaded = LoadedLibrary<Api>;
+Loaded& loaded() { return Loaded::instance(); }
 
 bool load() {
-    Loaded& l = loaded();
-    if (l.tried) return l.ok;
-    l.tried = true;
-    if (!l.library.open("libopenal.so.1")) return false;
-#define VELOX_OPENAL_LOAD(name)                                                                \
-    l.api.name = reinterpret_cast<decltype(&::name)>(l.library.symbol(#name));               \
-    if (!l.api.name) return false;
-    VELOX_OPENAL_FUNCTIONS(VELOX_OPENAL_LOAD)
-#undef VELOX_OPENAL_LOAD
-    l.ok = true;
-    return true;
+    return loaded().load("libopenal.so.1", [](SharedLibrary& library, Api& api) {
+#define VELOX_OPENAL_BIND(name) \
+    if (!library.bind(#name, api.name)) return false;
+        VELOX_OPENAL_FUNCTIONS(VELOX_OPENAL_BIND)
+#undef VELOX_OPENAL_BIND
+        return true;
+    });
 }
 
 } // namespace

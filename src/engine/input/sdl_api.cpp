@@ -9,31 +9,17 @@ namespace velox::sdl {
 
 namespace {
 
-struct Loaded {
-    SharedLibrary library;
-    Api api;
-    bool tried = false;
-    bool ok = false;
-};
-
-/// Never unloaded: SDL's threads and exit handlers may outlive any owner.
-Loaded& loaded() {
-    static Loaded* l = new Loaded;
-    return *l;
-}
+using Loaded = LoadedLibrary<Api>;
+Loaded& loaded() { return Loaded::instance(); }
 
 bool load() {
-    Loaded& l = loaded();
-    if (l.tried) return l.ok;
-    l.tried = true;
-    if (!l.library.open("libSDL2-2.0.so.0")) return false;
-#define VELOX_SDL_LOAD(name)                                                                   \
-    l.api.name = reinterpret_cast<decltype(&::name)>(l.library.symbol(#name));               \
-    if (!l.api.name) return false;
-    VELOX_SDL_FUNCTIONS(VELOX_SDL_LOAD)
-#undef VELOX_SDL_LOAD
-    l.ok = true;
-    return true;
+    return loaded().load("libSDL2-2.0.so.0", [](SharedLibrary& library, Api& api) {
+#define VELOX_SDL_BIND(name) \
+    if (!library.bind(#name, api.name)) return false;
+        VELOX_SDL_FUNCTIONS(VELOX_SDL_BIND)
+#undef VELOX_SDL_BIND
+        return true;
+    });
 }
 
 } // namespace
