@@ -107,9 +107,43 @@ struct RayWalk : btBroadphaseRayCallback {
             mesh->processAllTriangles(&hit, lo, hi);
             return true;
         }
+        if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            hitBox(*o);
+            return true;
+        }
         btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to), o,
                                         o->getCollisionShape(), place, query);
         return true;
+    }
+
+    /// A box, exactly, by where the ray crosses the planes of its faces. (Bullet's ray
+    /// against a box is an iterative cast that stops within a centimetre of the face, at
+    /// several times the cost; a track's ground is one large box under every car.)
+    void hitBox(const btCollisionObject& o) {
+        const btVector3 half = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform toLocal = o.getWorldTransform().inverse();
+        const btVector3 a = toLocal * from, d = toLocal * to - a;
+        btScalar enter = 0, leave = 1;
+        int face = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == btScalar(0)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                face = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (face < 0 || enter >= query.m_closestHitFraction) return; // starts inside, or something is nearer
+        btVector3 normal(0, 0, 0);
+        normal[face] = d[face] > 0 ? btScalar(-1) : btScalar(1);
+        btCollisionWorld::LocalRayResult r(&o, nullptr, o.getWorldTransform().getBasis() * normal, enter);
+        query.addSingleResult(r, true);
     }
 };
 
