@@ -57,9 +57,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 };
 
 /// A ray against a triangle mesh: the triangles whose boxes overlap the ray's box, in
-/// the mesh tree's order, each tested by Bullet's own ray-triangle test. That is the
-/// same hit as Bullet's mesh ray walk, which reuses a previous node's answer for a node
-/// whose box the ray misses and so descends into far more of the tree than it needs.
+/// the mesh tree's order, each tested by Bullet's own ray-triangle test. Every triangle
+/// the ray can hit is among them, met in the same order as by Bullet's mesh ray walk,
+/// so the hit is the same; measured on a track, the walk costs three times as much.
 struct MeshRayHit : btTriangleRaycastCallback {
     MeshRayHit(const btVector3& from, const btVector3& to, const btCollisionObject& o, RayQuery& q)
         : btTriangleRaycastCallback(from, to, q.m_flags), object(o), query(q) {
@@ -77,7 +77,8 @@ struct MeshRayHit : btTriangleRaycastCallback {
 };
 
 /// The broadphase's walk along a ray: every object whose box the ray crosses, tested
-/// exactly when the query wants it (as Bullet's own ray test does, meshes aside).
+/// exactly when the query wants it (as Bullet's own ray test does, meshes and boxes
+/// aside).
 struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q) {
         btVector3 dir = to - from;
