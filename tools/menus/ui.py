@@ -149,3 +149,20 @@ def canvas(name, sort_order=0):
 
 def scene(name, comment, roots):
     return {"//": comment, "name": name, "objects": [r.json() for r in roots]}
+
+
+def resolve_focus(node, es, first_widget, sounds=None):
+    """Flattens every button's click list; a ("focus", page) entry becomes the binding
+    that selects that page's first widget. With `sounds`, every button clicks first."""
+    for c in node.components:
+        if c.get("type") != "Button":
+            continue
+        flat = [call(sounds, "ManageAudio.PlayASound", 0)] if sounds else []
+        for entry in c["onClick"]:
+            for b in entry if isinstance(entry, list) else [entry]:
+                if isinstance(b, tuple):
+                    b = call(es, "EventSystem.SetSelectedGameObject", first_widget[b[1]].ref())
+                flat.append(b)
+        c["onClick"] = flat
+    for child in node.children:
+        resolve_focus(child, es, first_widget, sounds)
