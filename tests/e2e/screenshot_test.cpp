@@ -125,6 +125,32 @@ TEST_F(Screenshot, TheCarPageShowsTheCarOnItsLitStandBehindThePage) {
     EXPECT_GT(title, 100) << "the page title over the room";
 }
 
+TEST_F(Screenshot, TheThumbnailsCommandRendersEachTrackIntoTheContentFolder) {
+    const fs::path content = test::contentStartingOn(dir, "Track_01", "scenes/tracks/track_01.json", "pictures");
+    const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY, "thumbnails",
+                                       "--data-dir", (dir / "data").string(), "--content-dir", content.string(),
+                                       "--resolution", "640x360"},
+                                      {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    PixelImage image;
+    ASSERT_TRUE(readImage((content / "pictures" / "track_01.png").string(), image)) << run.output;
+    EXPECT_EQ(image.width, 640);
+    int road = 0, hud = 0;
+    for (int y = 0; y < image.height; y += 2)
+        for (int x = 0; x < image.width; x += 2) {
+            const Rgb p = rgbAt(image, x, y);
+            road += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 60 && p.r < 140; // grey tarmac
+        }
+    // The race's lap and position boxes would stand dark in the top left corner.
+    for (int y = 10; y < 70; ++y)
+        for (int x = 10; x < 230; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            hud += p.r < 60 && p.g < 70 && p.b < 100;
+        }
+    EXPECT_GT(road, 1000) << "the track's road is in the picture";
+    EXPECT_LT(hud, 300) << "and the race's interface is not";
+}
+
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
     const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
                                       {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
