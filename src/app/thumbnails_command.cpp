@@ -1,12 +1,14 @@
 #include "app/thumbnails_command.h"
 
 #include "app/platform_services.h"
+#include "common/pref_keys.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/content_library.h"
 #include "engine/path/track_path.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
@@ -68,6 +70,11 @@ int runThumbnailsCommand(Engine& engine, Platform& platform) {
         std::fprintf(stderr, "velox thumbnails: needs a window; without a display run it under Xvfb: xvfb-run -a velox thumbnails\n");
         return 1;
     }
+    // The tracks run a few frames of a race, a full Arcade grid, in a store of their own:
+    // nothing of it reaches the player's store.
+    auto& prefs = engine.setService(std::make_unique<PreferenceStore>(engine.log(), ""));
+    prefs.setString(PrefKeys::Which_GameMode, PrefKeys::ModeArcade);
+    prefs.setInt(PrefKeys::HowManyPlayers, 1);
     SceneManager& scenes = engine.scenes();
     int written = 0;
     for (const BuildEntry& entry : std::vector<BuildEntry>(scenes.buildList())) {
