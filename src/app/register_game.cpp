@@ -19,6 +19,7 @@
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
 #include "vehicle/check_other_car_collision.h"
+#include "vehicle/difficulty_manager.h"
 #include "vehicle/init_mobile_inputs.h"
 #include "vehicle/inventory_car.h"
 #include "vehicle/inventory_global_prefs.h"
@@ -43,6 +44,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
     types.addComponent<TriggersAI>();
+    types.addComponent<DifficultyManager>();
     types.addComponent<InitMobileInputs>();
     // Input
     types.addComponent<SetupDefaultInputs>();

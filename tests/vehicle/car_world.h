@@ -64,6 +64,7 @@ struct CarWorld {
         ai->setEnabled(computer);
         world.stepFrames(1);
         ai->setEnabled(false);
+        car.b_btn_Acce = car.b_btn_Break = car.b_btn_Left = car.b_btn_Right = false;
         return car;
     }
 
