@@ -9,7 +9,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "common/smoothing.h"
+#include "engine/path/track_path.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/car_path_follow.h"
 #include "vehicle/difficulty_manager.h"
 
 #include <fmt/format.h>
@@ -178,8 +180,7 @@ void CarAI::steering() {
         return;
     }
     const glm::vec3 p = car.frontCapsuleCollider ? car.frontCapsuleCollider->transform().position() : car.transform().position();
-    const velox::Transform& aim = Target->transform();
-    const glm::vec3 d = aim.position() + aim.forward() * aimAhead - p;
+    const glm::vec3 d = aimPosition() - p;
     const glm::vec3 forward = car.transform().forward();
     angle = flatAngle(d, forward);
     const float side = AngleDir(forward, d, car.transform().up());
@@ -216,6 +217,18 @@ void CarAI::steering() {
         k = 9;
     }
     car.eulerAngleVelocity.y = (offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation)) * k * j;
+}
+
+glm::vec3 CarAI::aimPosition() const {
+    const velox::Transform& aim = Target->transform();
+    if (aimAhead <= 0) return aim.position();
+    // Further up the track path, keeping the aim point's sideways offset from its marker.
+    const CarPathFollow* tracker = carController->carPathFollow;
+    if (tracker && tracker->Track && tracker->target && tracker->pathExist) {
+        const glm::vec3 offset = aim.position() - tracker->target->transform().position();
+        return tracker->Track->positionAt(tracker->progressDistance + aimAhead) + offset;
+    }
+    return aim.position() + aim.forward() * aimAhead;
 }
 
 void CarAI::throttle() {

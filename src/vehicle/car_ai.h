@@ -71,9 +71,10 @@ public:
     /// Look-ahead length, metres.
     float raycastLength = 6;
     velox::Curve curveOvaidObstacle;
-    /// Metres the aim is carried ahead of the aim point along its marker's direction. The
-    /// marker runs only a car's length ahead of the car; at racing speed the driver must
-    /// look further up the road than that. 0 aims at the point itself.
+    /// Metres the aim is carried up the track path beyond the car's progress, keeping the
+    /// aim point's sideways offset. The path marker runs only a car's length ahead of the
+    /// car; at racing speed the driver must look further up the road than that. 0 aims at
+    /// the aim point itself.
     float aimAhead = 0;
     /// This driver drives a player's car (see AttachAutopilot): it loads no difficulty
     /// values and draws no random ones.
@@ -108,6 +109,8 @@ private:
     void obstacleDetection();
     void rightSideContact();
     void steering();
+    /// Where the driver steers to: the aim point, or further up the path (aimAhead).
+    glm::vec3 aimPosition() const;
     void throttle();
     void stuckCheck();
     /// A ray that passes through this car's own colliders.
