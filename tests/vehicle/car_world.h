@@ -68,6 +68,38 @@ struct CarWorld {
         return car;
     }
 
+    /// A computer car whose AI driver stays enabled, steering for the aim point
+    /// "P" + playerNumber + "_Target_Part2" on a marker placed at `aim` (both created here). With `paused`
+    /// the driver starts paused: it looks and steers but never throttles.
+    CarController& spawnDriven(int playerNumber, const glm::vec3& at, const glm::vec3& aim, bool paused = false) {
+        // The aim point rides on its path marker, as on a track: the driver sets its
+        // local position to choose a line beside the marker.
+        Object& marker = world.scene().createObject("P" + std::to_string(playerNumber) + "_Target");
+        marker.transform().setPosition(aim);
+        world.scene().createObject("P" + std::to_string(playerNumber) + "_Target_Part2", &marker.transform());
+        std::string error;
+        const Object* tmpl = world.engine.scenes().content().loadTemplate(kCar, error);
+        EXPECT_NE(tmpl, nullptr) << error;
+        Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
+        auto& car = *copy.getComponent<CarController>();
+        car.playerNumber = playerNumber;
+        copy.getComponent<CarAI>()->b_Pause = paused;
+        copy.getComponent<CarAI>()->aimAhead = 0; // no track path here: aim at the point itself
+        world.stepFrames(1);
+        return car;
+    }
+    static CarAI& ai(CarController& car) { return *car.object().getComponent<CarAI>(); }
+
+    /// A fixed block on the road's layer (a wall, a post), turned `yaw` degrees.
+    Object& block(const glm::vec3& centre, const glm::vec3& size, float yaw = 0, const std::string& tag = "") {
+        Object& o = world.scene().createObject("Block");
+        o.transform().setPosition(centre);
+        o.transform().setEulerAngles({0, yaw, 0});
+        if (!tag.empty()) o.setTag(tag);
+        o.addComponent<BoxCollider>().setSize(size);
+        return o;
+    }
+
     void key(KeyCode code, bool down) { input->queueKey(code, down); }
     int connectPad() {
         const int id = input->newVirtualPadId();
