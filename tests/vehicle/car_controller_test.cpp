@@ -156,7 +156,10 @@ TEST(CarController, StuckRespawnRules) {
                          Case{"computer on its wheels", true, false, true}}) {
         CarWorld w;
         CarController& car = w.spawn(c.computer ? 3 : 1, c.computer, CarWorld::kCar, {0, c.onRoof ? 2.f : 0.f, 0});
-        if (c.onRoof) car.transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+        if (c.onRoof) {
+            car.transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+            car.ColliderCarOnBack->setEnabled(false); // the roof detector would be quicker
+        }
         double respawnedAt = -1;
         for (int i = 0; i < 300 && respawnedAt < 0; ++i) {
             w.step();
