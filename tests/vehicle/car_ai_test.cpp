@@ -119,10 +119,19 @@ TEST(CarAI, AgainstAWallItBacksUpThreeTimesThenAsksForARespawn) {
     const CarAI& ai = CarWorld::ai(car);
     std::vector<double> backUps;
     double respawnAt = -1;
-    bool wasForward = true;
+    bool wasForward = true, steeredReversing = false;
     while (w.world.engine.clock().time() < 14 && respawnAt < 0) {
         w.step();
-        if (!wasForward && !ai.CarMoveForward) EXPECT_TRUE(car.b_btn_Break && !car.b_btn_Acce) << "reversing";
+        if (!wasForward && !ai.CarMoveForward) {
+            EXPECT_TRUE(car.b_btn_Break && !car.b_btn_Acce) << "reversing";
+            // Reversing turns by the obstacle side alone: right for one on the right.
+            if (steeredReversing) {
+                EXPECT_EQ(car.b_btn_Right, ai.Obstacles == "Right");
+                EXPECT_EQ(car.b_btn_Left, ai.Obstacles != "Right");
+            }
+        }
+        // The throttle stage sets the back-up's steering mode after this step's steering.
+        steeredReversing = ai.b_DisableRotation;
         if (wasForward && !ai.CarMoveForward) backUps.push_back(w.world.engine.clock().time());
         wasForward = ai.CarMoveForward;
         if (car.b_CarIsRespawning) respawnAt = w.world.engine.clock().time();
@@ -236,7 +245,7 @@ TEST(CarAI, RandomValuesFollowTheirRates) {
         ai.offsetRandomEulerAngleMax = -10;
         ai.allowRandomValues = c.allowed;
         const glm::vec3 before = ai.Target->transform().localPosition();
-        for (int draw = 0; draw < 50; ++draw) {
+        for (int draw = 0; draw < 400; ++draw) {
             ai.F_RandomCarValues();
             const glm::vec3 line = ai.Target->transform().localPosition();
             if (!c.allowed) {

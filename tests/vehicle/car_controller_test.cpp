@@ -226,20 +226,36 @@ TEST(CarController, RespawnRequestsWhileOneRunsAreIgnored) {
     EXPECT_TRUE(car.isRoutineRunning("RepawnInitialization"));
 }
 
-TEST(CarController, ALandingHoldsOffNewRandomValuesForOneUnpausedSecond) {
-    CarWorld w;
-    CarController& car = w.spawn(1, false, CarWorld::kCar, {0, 1.5f, 0});
-    ASSERT_TRUE(car.b_allowRandomCarValue);
-    for (int i = 0; i < 100 && car.b_allowRandomCarValue; ++i) w.step();
-    ASSERT_FALSE(car.b_allowRandomCarValue) << "the landing started the routine";
-    EXPECT_GE(car.NumberOfWheelThatTouchGround, 3);
-    w.runFor(0.5);
-    car.b_Pause = true; // the routine's clock stands still while paused
-    w.runFor(2);
-    EXPECT_FALSE(car.b_allowRandomCarValue);
-    car.b_Pause = false;
-    w.runFor(0.6);
-    EXPECT_TRUE(car.b_allowRandomCarValue);
+// A landing draws new random values for a computer car (none for a player's), then holds
+// off further draws for one unpaused second.
+TEST(CarController, ALandingDrawsRandomValuesThenHoldsOffForOneUnpausedSecond) {
+    for (const bool computer : {false, true}) {
+        CarWorld w;
+        CarController& car = computer ? w.spawnDriven(3, {0, 1.5f, 0}, {0, 0, 50}, /*paused*/ true)
+                                      : w.spawn(1, false, CarWorld::kCar, {0, 1.5f, 0});
+        // Every draw loses, so a draw always shows in the top-speed offset.
+        CarAI& ai = CarWorld::ai(car);
+        ai.successRate_BestOffsetSpeed = -1;
+        ai.offsetSpeedMin = -2;
+        ai.offsetSpeedMax = -1;
+        ASSERT_TRUE(car.b_allowRandomCarValue);
+        ASSERT_EQ(car.randomSpeedOffset, 0.f);
+        for (int i = 0; i < 100 && car.b_allowRandomCarValue; ++i) w.step();
+        ASSERT_FALSE(car.b_allowRandomCarValue) << "the landing started the routine";
+        EXPECT_GE(car.NumberOfWheelThatTouchGround, 3);
+        if (computer) {
+            EXPECT_TRUE(car.randomSpeedOffset >= -2 && car.randomSpeedOffset <= -1) << car.randomSpeedOffset;
+        } else {
+            EXPECT_EQ(car.randomSpeedOffset, 0.f) << "a player's car draws nothing";
+        }
+        w.runFor(0.5);
+        car.b_Pause = true; // the routine's clock stands still while paused
+        w.runFor(2);
+        EXPECT_FALSE(car.b_allowRandomCarValue);
+        car.b_Pause = false;
+        w.runFor(0.6);
+        EXPECT_TRUE(car.b_allowRandomCarValue);
+    }
 }
 
 TEST(CarController, AngleDirTellsLeftFromRight) {

@@ -64,6 +64,11 @@ TEST(CarRespawn, ThreePhasesToTheCheckpointNearestTheMarker) {
             EXPECT_LT(glm::distance(car.transform().position(), held), 1e-4f) << c.name << ": the phase stands still";
             car.b_Pause = false;
         }
+        if (c.pauseAt < 1) {
+            at(1.1 + hold);
+            const float whole = glm::distance(lostAt, wanted.transform().position());
+            EXPECT_LT(glm::distance(car.transform().position(), lostAt), 0.1f * whole) << c.name << ": the glide eases in";
+        }
         at(1.5 + hold);
         const float gone = glm::distance(car.transform().position(), lostAt);
         EXPECT_GT(gone, 1.f) << c.name << ": gliding";
