@@ -236,6 +236,8 @@ private:
     velox::Routine I_AllowRandomCarValue();
     velox::Routine RepawnInitialization();
     velox::Routine I_ActivateCar();
+    /// Body, wheel origins, body colliders and roof box on (dynamic) or off (kinematic).
+    void setSolid(bool solid);
     /// Names the first missing required part, or returns "" when the car is complete.
     std::string missingPart() const;
     bool m_drivable = true;

@@ -94,13 +94,17 @@ velox::Routine CarController::RepawnInitialization() {
     b_CarIsRespawning = false;
 }
 
+void CarController::setSolid(bool solid) {
+    if (rb) rb->setKinematic(!solid);
+    for (velox::Object* wheel : RayCastWheels) setActive(wheel, solid);
+    setActive(Capsule_Rear, solid);
+    setActive(Capsule_Front, solid);
+    setActive(BodyCollider, solid);
+    if (ColliderCarOnBack) ColliderCarOnBack->setEnabled(solid);
+}
+
 void CarController::DeactivateCar() {
-    if (rb) rb->setKinematic(true);
-    for (velox::Object* wheel : RayCastWheels) setActive(wheel, false);
-    setActive(Capsule_Rear, false);
-    setActive(Capsule_Front, false);
-    setActive(BodyCollider, false);
-    if (ColliderCarOnBack) ColliderCarOnBack->setEnabled(false);
+    setSolid(false);
     setActive(Grp_BodyPlusBlobShadow, false);
     // The body's own solid colliders go too, so the ghost is passable.
     m_hiddenColliders.clear();
@@ -123,12 +127,7 @@ velox::Routine CarController::I_ActivateCar() {
     bool blocked = true;
     while (true) {
         if (!blocked) {
-            if (rb) rb->setKinematic(false);
-            for (velox::Object* wheel : RayCastWheels) setActive(wheel, true);
-            setActive(Capsule_Rear, true);
-            setActive(Capsule_Front, true);
-            setActive(BodyCollider, true);
-            if (ColliderCarOnBack) ColliderCarOnBack->setEnabled(true);
+            setSolid(true);
             setActive(Grp_BodyPlusBlobShadow, true);
             for (velox::Collider* c : m_hiddenColliders) c->setEnabled(true);
             m_hiddenColliders.clear();

@@ -8,6 +8,8 @@
 
 #include "support/test_world.h"
 
+#include "e2e/path_search.h"
+
 #include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -49,20 +51,6 @@ struct RaceResult {
         return std::all_of(cars.begin(), cars.end(), [](const CarResult& c) { return c.finished; });
     }
 };
-
-/// Nearest path distance to a point, searched around a guess.
-float nearestDistance(const TrackPath& path, const glm::vec3& p, float guess, float span, float stepSize) {
-    float best = guess, bestD2 = 1e30f;
-    for (float s = guess - span; s <= guess + span; s += stepSize) {
-        const glm::vec3 q = path.positionAt(s);
-        const float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best = s;
-        }
-    }
-    return best;
-}
 
 /// Moves each car's path marker along the track as the car's path tracker does, and
 /// counts its laps from that progress.

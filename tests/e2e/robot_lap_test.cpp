@@ -5,6 +5,8 @@
 
 #include "support/test_world.h"
 
+#include "e2e/path_search.h"
+
 #include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -38,21 +40,6 @@ struct RobotKey {
         down = want;
     }
 };
-
-/// Where along the path the point lies: the nearest path distance, searched around a
-/// guess (the robot's own idea of its progress).
-float nearestDistance(const TrackPath& path, const glm::vec3& p, float guess, float span, float stepSize) {
-    float best = guess, bestD2 = 1e30f;
-    for (float s = guess - span; s <= guess + span; s += stepSize) {
-        const glm::vec3 q = path.positionAt(s);
-        const float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best = s;
-        }
-    }
-    return best;
-}
 
 // Parameter: the car player 1 chose (index into the first grid slot's car list), so
 // every car of the game is driven round.

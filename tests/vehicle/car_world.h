@@ -54,13 +54,8 @@ struct CarWorld {
     /// the tests alone press its flags.
     CarController& spawn(int playerNumber = 1, bool computer = false, const std::string& file = kCar,
                          const glm::vec3& at = glm::vec3(0)) {
-        std::string error;
-        const Object* tmpl = world.engine.scenes().content().loadTemplate(file, error);
-        EXPECT_NE(tmpl, nullptr) << error;
-        Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
-        auto& car = *copy.getComponent<CarController>();
-        car.playerNumber = playerNumber;
-        CarAI* ai = copy.getComponent<CarAI>();
+        CarController& car = copyOf(file, playerNumber, at);
+        CarAI* ai = car.object().getComponent<CarAI>();
         ai->setEnabled(computer);
         world.stepFrames(1);
         ai->setEnabled(false);
@@ -77,18 +72,24 @@ struct CarWorld {
         Object& marker = world.scene().createObject("P" + std::to_string(playerNumber) + "_Target");
         marker.transform().setPosition(aim);
         world.scene().createObject("P" + std::to_string(playerNumber) + "_Target_Part2", &marker.transform());
-        std::string error;
-        const Object* tmpl = world.engine.scenes().content().loadTemplate(kCar, error);
-        EXPECT_NE(tmpl, nullptr) << error;
-        Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
-        auto& car = *copy.getComponent<CarController>();
-        car.playerNumber = playerNumber;
-        copy.getComponent<CarAI>()->b_Pause = paused;
-        copy.getComponent<CarAI>()->aimAhead = 0; // no track path here: aim at the point itself
+        CarController& car = copyOf(kCar, playerNumber, at);
+        ai(car).b_Pause = paused;
+        ai(car).aimAhead = 0; // no track path here: aim at the point itself
         world.stepFrames(1);
         return car;
     }
     static CarAI& ai(CarController& car) { return *car.object().getComponent<CarAI>(); }
+
+    /// A fresh copy of a car template in the scene, before its first frame.
+    CarController& copyOf(const std::string& file, int playerNumber, const glm::vec3& at) {
+        std::string error;
+        const Object* tmpl = world.engine.scenes().content().loadTemplate(file, error);
+        EXPECT_NE(tmpl, nullptr) << error;
+        Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
+        auto& car = *copy.getComponent<CarController>();
+        car.playerNumber = playerNumber;
+        return car;
+    }
 
     /// A fixed block on the road's layer (a wall, a post), turned `yaw` degrees.
     Object& block(const glm::vec3& centre, const glm::vec3& size, float yaw = 0, const std::string& tag = "") {
