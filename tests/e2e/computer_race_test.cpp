@@ -52,8 +52,8 @@ struct RaceResult {
     }
 };
 
-/// Moves each car's path marker along the track as the car's path tracker does, and
-/// counts its laps from that progress.
+/// Moves a car's path marker along the track and counts its laps, as the car's path
+/// tracker does, for a build whose CarPathFollow does not yet move its marker itself.
 void advanceTracker(CarPathFollow& tracker, const glm::vec3& carPosition) {
     const float length = tracker.Track->length();
     tracker.target->transform().setPosition(tracker.Track->positionAt(tracker.progressDistance + 1.45f));
@@ -86,11 +86,15 @@ RaceResult runRace(std::uint64_t seed, int difficulty) {
     CarAI::AttachAutopilot(*cars[0]);
     std::vector<float> nearest(cars.size());
     std::vector<double> offRoadSince(cars.size(), -1);
+    world.stepFrames(1); // the cars' first frame: a path tracker finds its path and marker
+    const bool trackerStandIn = !cars[0]->carPathFollow->Track;
     for (std::size_t i = 0; i < cars.size(); ++i) {
         CarPathFollow& tracker = *cars[i]->carPathFollow;
-        tracker.Track = const_cast<TrackPath*>(&path);
-        tracker.target = world.scene().find("P" + std::to_string(cars[i]->playerNumber) + "_Target");
-        tracker.pathExist = true;
+        if (trackerStandIn) {
+            tracker.Track = const_cast<TrackPath*>(&path);
+            tracker.target = world.scene().find("P" + std::to_string(cars[i]->playerNumber) + "_Target");
+            tracker.pathExist = true;
+        }
         nearest[i] = nearestDistance(path, cars[i]->transform().position(), path.length() / 2, path.length() / 2, 1.f);
     }
 
@@ -106,7 +110,7 @@ RaceResult runRace(std::uint64_t seed, int difficulty) {
             CarController& car = *cars[i];
             CarResult& r = result.cars[i];
             if (r.finished) continue;
-            advanceTracker(*car.carPathFollow, car.transform().position());
+            if (trackerStandIn) advanceTracker(*car.carPathFollow, car.transform().position());
             if (car.carPathFollow->iLapCounter > kLaps) {
                 r.finished = true;
                 r.time = now - startTime;
@@ -141,14 +145,16 @@ class ComputerRace : public ::testing::TestWithParam<int> {};
 
 TEST_P(ComputerRace, FourCarsFinishThreeLapsOnTheRoad) {
     const RaceResult race = runRace(7, GetParam());
+    int respawns = 0;
     for (std::size_t i = 0; i < race.cars.size(); ++i) {
         const CarResult& car = race.cars[i];
+        respawns += car.respawns;
         EXPECT_TRUE(car.finished) << "slot " << i;
-        EXPECT_LE(car.respawns, 1) << "slot " << i;
         EXPECT_LT(car.longestOffRoad, 1.0) << "slot " << i;
         std::printf("[ computer race ] difficulty %d slot %zu: %.2f s, %d respawns, longest off the road %.2f s\n",
                     GetParam(), i, car.time, car.respawns, car.longestOffRoad);
     }
+    EXPECT_LE(respawns, 2) << "few respawns in the whole race";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, ComputerRace, ::testing::Values(0, 1, 2),

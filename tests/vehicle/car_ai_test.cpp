@@ -5,6 +5,7 @@
 
 #include "engine/physics/collision.h"
 #include "vehicle/check_other_car_collision.h"
+#include "vehicle/difficulty_manager.h"
 
 #include <cmath>
 
@@ -279,6 +280,28 @@ TEST(CarAI, PauseTogglesAndHoldsTheRoutinesTimers) {
     EXPECT_FALSE(ai.b_Pause);
     w.runFor(1.2);
     EXPECT_FALSE(ai.CarMoveForward);
+}
+
+// The autopilot drives a player's car with the same driver, while the car stays a
+// player's car for every rule of the race.
+TEST(CarAI, AnAutopilotDrivesAPlayersCarThatStaysAPlayersCar) {
+    CarWorld w;
+    auto& manager = w.world.scene().createObject("Game_Manager").addComponent<DifficultyManager>();
+    manager.difficulties.resize(3);
+    for (auto& row : manager.difficulties) row.addGlobalSpeedOffset = {-5, -5, -5};
+    Object& marker = w.world.scene().createObject("P2_Target");
+    marker.transform().setPosition({10, 0, 40});
+    w.world.scene().createObject("P2_Target_Part2", &marker.transform());
+    CarController& car = w.spawn(2);
+    CarAI& driver = CarAI::AttachAutopilot(car);
+    driver.aimAhead = 0;
+    w.runFor(2);
+    EXPECT_FALSE(car.b_AutoAcceleration);
+    EXPECT_FALSE(CarWorld::ai(car).enabled()) << "the car's own driver stays off";
+    EXPECT_EQ(car.offsetSpeedDifficultyManager, 0.f) << "no difficulty values for a player's car";
+    EXPECT_TRUE(car.b_btn_Acce);
+    EXPECT_GT(car._localVelovity(), 5.f);
+    EXPECT_GT(car.transform().position().x, 0.5f) << "it steers for its aim point";
 }
 
 TEST(CarAI, StopCoEndsEveryRoutineAndGivesBackTheDriveForce) {
