@@ -12,6 +12,7 @@
 #include "engine/path/track_path.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"
+#include "vehicle/check_other_car_collision.h"
 #include "vehicle/difficulty_manager.h"
 
 #include <fmt/format.h>
@@ -89,6 +90,10 @@ void CarAI::onStart() {
     carController = object().getComponentInParent<CarController>();
     if (!carController) return;
     Target = find(fmt::format("P{}_Target_Part2", carController->playerNumber));
+    // A car template cannot name a scene's aim point: a car driving beside this one moves
+    // this aim point, so the car's CheckOtherCarCollision gets it here.
+    if (auto* shifter = carController->object().getComponent<CheckOtherCarCollision>(); shifter && !shifter->CarTarget)
+        shifter->CarTarget = Target;
     if (!b_Autopilot) initRandomValue();
 }
 

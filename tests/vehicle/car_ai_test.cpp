@@ -196,7 +196,8 @@ TEST(CarAI, SideBySideEasesOffAndSpreadsTheLinesOnlyWithRandomValuesOn) {
         CarController& car = w.spawnDriven(3, glm::vec3(0), kFarAhead);
         CarController& other = w.spawnDriven(4, {1.97f, 0, 0}, kFarAhead);
         Object& otherAim = *w.world.scene().find("P4_Target_Part2");
-        other.object().getComponent<CheckOtherCarCollision>()->CarTarget = &otherAim;
+        ASSERT_EQ(other.object().getComponent<CheckOtherCarCollision>()->CarTarget, &otherAim)
+            << "a computer driver hands its aim point to the car's CheckOtherCarCollision";
         // Held in place side by side; "finished" keeps the stuck respawn away meanwhile.
         for (CarController* c : {&car, &other}) {
             c->rb->setKinematic(true);
