@@ -8,7 +8,7 @@
 
 #include "support/test_world.h"
 
-#include "e2e/path_search.h"
+#include "robot_driver.h"
 
 #include "app/register_game.h"
 #include "engine/core/engine.h"
