@@ -22,11 +22,6 @@ namespace {
 
 constexpr float kSlow = 0.2f;
 
-/// Shifts the other car's aim point sideways, as its CheckOtherCarCollision offers.
-void moveOtherAim(CheckOtherCarCollision* other, float x) {
-    if (other && other->CarTarget) other->CarTarget->transform().setLocalPosition({x, 0, 0});
-}
-
 } // namespace
 
 void CarAI::initRandomValue() {
@@ -153,7 +148,7 @@ velox::Routine CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
     // The two cars spread apart: this one to the left, the other to the right.
     if (allowRandomValues) {
         if (Target) Target->transform().setLocalPosition({-0.15f, 0, 0});
-        moveOtherAim(other, 0.15f);
+        if (other) other->ChangeCarTargetPosition(0.15f);
     }
     const float f0 = car.Force;
     m_forceBeforeSideBySide = f0;
@@ -168,7 +163,7 @@ velox::Routine CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
     m_forceBeforeSideBySide.reset();
     if (allowRandomValues) {
         if (Target) Target->transform().setLocalPosition({0, 0, 0});
-        moveOtherAim(other, 0);
+        if (other) other->ChangeCarTargetPosition(0);
     }
     WaitBeforeTakingDecision = 0;
 }

@@ -52,21 +52,6 @@ struct RaceResult {
     }
 };
 
-/// Moves a car's path marker along the track and counts its laps, as the car's path
-/// tracker does, for a build whose CarPathFollow does not yet move its marker itself.
-void advanceTracker(CarPathFollow& tracker, const glm::vec3& carPosition) {
-    const float length = tracker.Track->length();
-    tracker.target->transform().setPosition(tracker.Track->positionAt(tracker.progressDistance + 1.45f));
-    tracker.target->transform().lookAt(tracker.Track->positionAt(tracker.progressDistance + 1.55f));
-    tracker.progressPoint = tracker.Track->routePoint(tracker.progressDistance);
-    const glm::vec3 d = tracker.progressPoint.position - carPosition;
-    if (glm::dot(d, tracker.progressPoint.direction) < 0) tracker.progressDistance += glm::length(d) * 0.5f;
-    if (tracker.progressDistance / length > 1) {
-        ++tracker.iLapCounter;
-        tracker.progressDistance = std::fmod(tracker.progressDistance, length);
-    }
-}
-
 RaceResult runRace(std::uint64_t seed, int difficulty) {
     TestWorld world;
     registerGameTypes(world.engine.types());
@@ -86,15 +71,8 @@ RaceResult runRace(std::uint64_t seed, int difficulty) {
     CarAI::AttachAutopilot(*cars[0]);
     std::vector<float> nearest(cars.size());
     std::vector<double> offRoadSince(cars.size(), -1);
-    world.stepFrames(1); // the cars' first frame: a path tracker finds its path and marker
-    const bool trackerStandIn = !cars[0]->carPathFollow->Track;
+    world.stepFrames(1); // the cars' first frame: each path tracker finds its path and marker
     for (std::size_t i = 0; i < cars.size(); ++i) {
-        CarPathFollow& tracker = *cars[i]->carPathFollow;
-        if (trackerStandIn) {
-            tracker.Track = const_cast<TrackPath*>(&path);
-            tracker.target = world.scene().find("P" + std::to_string(cars[i]->playerNumber) + "_Target");
-            tracker.pathExist = true;
-        }
         nearest[i] = nearestDistance(path, cars[i]->transform().position(), path.length() / 2, path.length() / 2, 1.f);
     }
 
@@ -110,7 +88,6 @@ RaceResult runRace(std::uint64_t seed, int difficulty) {
             CarController& car = *cars[i];
             CarResult& r = result.cars[i];
             if (r.finished) continue;
-            if (trackerStandIn) advanceTracker(*car.carPathFollow, car.transform().position());
             if (car.carPathFollow->iLapCounter > kLaps) {
                 r.finished = true;
                 r.time = now - startTime;
