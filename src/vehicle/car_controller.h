@@ -238,6 +238,8 @@ private:
     velox::Routine I_ActivateCar();
     /// Body, wheel origins, body colliders and roof box on (dynamic) or off (kinematic).
     void setSolid(bool solid);
+    /// The visible body, its shadow and the visible wheels shown or hidden.
+    void setVisible(bool visible);
     /// Names the first missing required part, or returns "" when the car is complete.
     std::string missingPart() const;
     bool m_drivable = true;

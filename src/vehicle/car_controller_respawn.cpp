@@ -103,9 +103,15 @@ void CarController::setSolid(bool solid) {
     if (ColliderCarOnBack) ColliderCarOnBack->setEnabled(solid);
 }
 
+void CarController::setVisible(bool visible) {
+    setActive(Grp_BodyPlusBlobShadow, visible);
+    // The wheels hang outside the body group on our cars: they vanish with it.
+    for (velox::Object* pivot : Wheel_X_Rotate) setActive(pivot, visible);
+}
+
 void CarController::DeactivateCar() {
     setSolid(false);
-    setActive(Grp_BodyPlusBlobShadow, false);
+    setVisible(false);
     // The body's own solid colliders go too, so the ghost is passable.
     m_hiddenColliders.clear();
     std::vector<velox::Collider*> own;
@@ -119,7 +125,7 @@ void CarController::DeactivateCar() {
 
 void CarController::ActivateCar() {
     stopRoutine("I_ActivateCar");
-    setActive(Grp_BodyPlusBlobShadow, true);
+    setVisible(true);
     startRoutine("I_ActivateCar", I_ActivateCar());
 }
 
@@ -128,7 +134,7 @@ velox::Routine CarController::I_ActivateCar() {
     while (true) {
         if (!blocked) {
             setSolid(true);
-            setActive(Grp_BodyPlusBlobShadow, true);
+            setVisible(true);
             for (velox::Collider* c : m_hiddenColliders) c->setEnabled(true);
             m_hiddenColliders.clear();
             co_return;

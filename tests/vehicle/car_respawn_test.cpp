@@ -24,8 +24,8 @@ Object& checkpoint(CarWorld& w, const glm::vec3& at, float yaw) {
 int cloudsInScene(CarWorld& w) { return static_cast<int>(w.world.scene().findAll("ParticleSystem").size()); }
 
 bool hidden(const CarController& car) {
-    return car.rb->isKinematic() && !car.Grp_BodyPlusBlobShadow->activeSelf() && !car.BodyCollider->activeSelf() &&
-           !car.ColliderCarOnBack->enabled();
+    return car.rb->isKinematic() && !car.Grp_BodyPlusBlobShadow->activeSelf() && !car.Wheel_X_Rotate[0]->activeSelf() &&
+           !car.BodyCollider->activeSelf() && !car.ColliderCarOnBack->enabled();
 }
 
 // The car waits a second where it was lost, glides for a second to the checkpoint nearest
@@ -79,7 +79,9 @@ TEST(CarRespawn, ThreePhasesToTheCheckpointNearestTheMarker) {
         EXPECT_GT(glm::dot(car.transform().forward(), glm::vec3(1, 0, 0)), 0.999f) << c.name << ": faces along it";
         EXPECT_EQ(cloudsInScene(w), 0) << c.name;
         EXPECT_FALSE(car.rb->isKinematic()) << c.name << ": nothing in its way";
-        EXPECT_TRUE(car.Grp_BodyPlusBlobShadow->activeSelf() && car.BodyCollider->activeSelf()) << c.name;
+        EXPECT_TRUE(car.Grp_BodyPlusBlobShadow->activeSelf() && car.Wheel_X_Rotate[3]->activeSelf() &&
+                    car.BodyCollider->activeSelf())
+            << c.name;
         EXPECT_EQ(car.b_CarIsRespawning, !c.computer) << c.name;
         at(3.1 + hold);
         EXPECT_FALSE(car.b_CarIsRespawning) << c.name;
