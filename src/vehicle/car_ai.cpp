@@ -23,9 +23,6 @@ using Smoothing::stepToward;
 
 namespace {
 
-/// Forward speed under which the car counts as not moving.
-constexpr float kSlow = 0.2f;
-
 /// The car a hit collider belongs to: its body's object, so a car hit on any of its
 /// colliders reads as the car itself.
 velox::Object& carObjectOf(const velox::RaycastHit& hit) {

@@ -106,6 +106,9 @@ public:
     static CarAI& AttachAutopilot(CarController& car);
 
 private:
+    /// Forward speed, m/s, under which the car counts as not moving (the stuck check).
+    static constexpr float kSlow = 0.2f;
+
     void obstacleDetection();
     void rightSideContact();
     void steering();

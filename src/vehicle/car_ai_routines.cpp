@@ -18,12 +18,6 @@
 
 using Smoothing::stepToward;
 
-namespace {
-
-constexpr float kSlow = 0.2f;
-
-} // namespace
-
 void CarAI::initRandomValue() {
     if (velox::Object* o = find("Game_Manager"))
         if (auto* manager = o->getComponent<DifficultyManager>()) difficultyManager = manager;
