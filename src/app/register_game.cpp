@@ -13,6 +13,7 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/time_result.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -35,6 +36,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
+    types.addComponent<TimeResult>();
     types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
