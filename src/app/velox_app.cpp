@@ -4,7 +4,9 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
+#include "app/race_bench.h"
 #include "app/race_command.h"
+#include "app/race_options.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/prefs/preference_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,17 +64,22 @@ int runVelox(const std::vector<std::string>& args) {
     AppOptions options;
     if (std::string error = parseAppOptions(args, options); !error.empty()) {
         std::fprintf(stderr, "velox: %s\nTry 'velox --help'.\n", error.c_str());
-        return 2;
+        // A race refuses its bad arguments with status 1, like its bad names.
+        return std::find(args.begin(), args.end(), "race") != args.end() ? 1 : 2;
     }
     if (options.help) {
         std::fputs(appUsage().c_str(), stdout);
+        std::fputs(raceOptionsUsage().c_str(), stdout);
         return 0;
     }
     if (options.version) {
         std::printf("velox %s\n", VELOX_VERSION);
         return 0;
     }
-    if (options.command == "bench") return runBenchCommand(options);
+    if (options.command == "bench") {
+        if (!options.rest.empty() && options.rest[0] == "race") return runRaceBench(options);
+        return runBenchCommand(options);
+    }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"

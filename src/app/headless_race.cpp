@@ -1,0 +1,236 @@
+#include "app/headless_race.h"
+
+#include "common/game_prefs.h"
+#include "common/pref_keys.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/path/track_path.h"
+#include "engine/prefs/preference_store.h"
+#include "race/game_manager.h"
+#include "race/lap_counter.h"
+#include "race/time_result.h"
+#include "vehicle/car_ai.h"
+#include "vehicle/car_autopilot.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/inventory_car.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velox {
+
+namespace {
+
+constexpr const char* kTrackFolder = "scenes/tracks/";
+constexpr int kMinimumWaypoints = 3;
+constexpr int kSlots = 4;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+/// "Velox_Comet" answers to "Velox_Comet", "velox_comet" and "comet".
+bool carAnswersTo(const std::string& carName, const std::string& wanted) {
+    const std::string a = lower(carName), w = lower(wanted);
+    return a == w || (a.size() > w.size() && a.compare(a.size() - w.size() - 1, std::string::npos, "_" + w) == 0);
+}
+
+std::string fileOf(const SceneManager& scenes, const std::string& name) {
+    for (const BuildEntry& e : scenes.buildList())
+        if (e.name == name) return e.file;
+    return name;
+}
+
+/// "" when the loaded scene can be raced, else what is wrong with it.
+std::string checkTrack(Scene& scene) {
+    Object* pathObject = scene.find("Track_Path");
+    if (!pathObject) return "the track has no object \"Track_Path\"";
+    auto* path = pathObject->getComponent<TrackPath>();
+    if (!path) return "\"Track_Path\" has no TrackPath";
+    if (path->waypointCount() < kMinimumWaypoints)
+        return "\"Track_Path\" has " + std::to_string(path->waypointCount()) + " waypoints; a track needs at least " +
+               std::to_string(kMinimumWaypoints);
+    if (!Game_Manager::instance) return "the track has no race manager (\"Game_Manager\")";
+    if (!Game_Manager::instance->lapcounter) return "the track has no lap counter (\"StartLine_lapCounter\")";
+    if (!Game_Manager::instance->inventoryItemCar) return "the race manager has no car inventory";
+    return {};
+}
+
+bool driverIsComputer(const CarController& car) {
+    const auto* ai = car.object().getComponent<CarAI>();
+    return ai && ai->enabled();
+}
+
+template <typename T>
+T entry(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : T{};
+}
+
+} // namespace
+
+std::vector<std::string> trackNames(Engine& engine) {
+    std::vector<std::string> names;
+    for (const BuildEntry& e : engine.scenes().buildList())
+        if (e.file.rfind(kTrackFolder, 0) == 0) names.push_back(e.name);
+    return names;
+}
+
+HeadlessRace::HeadlessRace(Engine& engine, RaceOptions options) : m_engine(engine), m_options(std::move(options)) {}
+
+HeadlessRace::~HeadlessRace() = default;
+
+std::string HeadlessRace::setUp() {
+    SceneManager& scenes = m_engine.scenes();
+    const std::vector<std::string> tracks = trackNames(m_engine);
+    if (m_options.track.empty()) {
+        if (tracks.empty()) return "the build list has no track scene (under " + std::string(kTrackFolder) + ")";
+        m_options.track = tracks.front();
+    }
+    if (std::find(tracks.begin(), tracks.end(), m_options.track) == tracks.end())
+        return "no track named '" + m_options.track + "'; the tracks are: " + joined(tracks);
+
+    // The track scene learns the race from the store, exactly as after the menus; every
+    // choice is written, so nothing of an earlier run carries over.
+    PreferenceStore& prefs = GamePrefs(m_engine);
+    prefs.setString(PrefKeys::Which_GameMode, m_options.mode);
+    prefs.setInt(PrefKeys::HowManyPlayers, m_options.players);
+    prefs.setInt(PrefKeys::DifficultyChoise, m_options.difficulty);
+
+    if (std::string error = scenes.loadNow(m_options.track); !error.empty()) return error;
+    if (std::string problem = checkTrack(scenes.active()); !problem.empty())
+        return fileOf(scenes, m_options.track) + ": " + problem;
+    m_manager = Game_Manager::instance;
+
+    // The cars are read on the first frame, so they can be chosen now that the scene
+    // has shown which cars each slot offers.
+    std::vector<int> selection;
+    if (std::string error = resolveCars(selection); !error.empty()) return error;
+    const auto& slots = m_manager->inventoryItemCar->inventoryItem;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        prefs.setInt(PrefKeys::PlayerCarLastSelection(slot), selection[slot]);
+        if (slot < static_cast<int>(slots.size()) && selection[slot] < static_cast<int>(slots[slot].Cars.size()))
+            if (const Object* car = slots[slot].Cars[selection[slot]]) prefs.setString(PrefKeys::PlayerCar(slot), car->name());
+    }
+    m_manager->lapcounter->lapNumber = m_options.laps;
+
+    m_table = scenes.active().findComponent<TimeResult>();
+    if (!m_table)
+        for (const auto& o : scenes.active().objects())
+            if ((m_table = o->getComponent<TimeResult>())) break; // the results page is hidden until the end
+    if (!m_table) {
+        m_defaultTable = std::make_unique<TimeResult>();
+        m_defaultTable->lapCounter = m_manager->lapcounter;
+        m_table = m_defaultTable.get();
+    }
+
+    // The first frame builds the grid; then the autopilot takes the players' seats.
+    m_startTime = m_engine.clock().time();
+    m_engine.runFrame(m_engine.clock().fixedDeltaTime());
+    if (m_options.autopilot)
+        for (CarController* car : m_manager->list_Cars)
+            if (car && !driverIsComputer(*car)) car->object().addComponent<CarAutopilot>();
+    watchRespawns();
+    return {};
+}
+
+std::string HeadlessRace::resolveCars(std::vector<int>& selection) const {
+    const auto& slots = m_manager->inventoryItemCar->inventoryItem;
+    selection.assign(kSlots, 0);
+    std::vector<std::string> chosen;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const std::vector<Object*> none;
+        const std::vector<Object*>& cars = slot < static_cast<int>(slots.size()) ? slots[slot].Cars : none;
+        if (slot < static_cast<int>(m_options.cars.size())) {
+            const std::string& wanted = m_options.cars[slot];
+            std::vector<std::string> names;
+            int found = -1;
+            for (std::size_t k = 0; k < cars.size(); ++k) {
+                if (!cars[k]) continue;
+                names.push_back(cars[k]->name());
+                if (found < 0 && carAnswersTo(cars[k]->name(), wanted)) found = static_cast<int>(k);
+            }
+            if (found < 0)
+                return "no car named '" + wanted + "' for grid slot " + std::to_string(slot) + "; its cars are: " + joined(names);
+            selection[slot] = found;
+        }
+        const bool racing = m_options.mode == PrefKeys::ModeArcade || slot == 0;
+        if (!racing || selection[slot] >= static_cast<int>(cars.size()) || !cars[selection[slot]]) continue;
+        const std::string name = cars[selection[slot]]->name();
+        // The lap counter tells the cars apart by their names.
+        if (std::find(chosen.begin(), chosen.end(), name) != chosen.end())
+            return "--cars: " + name + " is on the grid twice; every car of a race must be a different one";
+        chosen.push_back(name);
+    }
+    return {};
+}
+
+bool HeadlessRace::step() {
+    m_engine.runFrame(m_engine.clock().fixedDeltaTime());
+    watchRespawns();
+    const RaceOutcome now = outcome();
+    if (now.ended && now.allFinished) return false;
+    return now.simulatedSeconds + 1e-6 < m_options.maxSeconds; // frames last 0.02 s in single precision
+}
+
+void HeadlessRace::watchRespawns() {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const CarController* car = entry(m_manager->list_Cars, slot);
+        const bool respawning = car && car->b_CarIsRespawning;
+        if (respawning && !m_wasRespawning[slot]) ++m_respawns[slot];
+        m_wasRespawning[slot] = respawning;
+    }
+}
+
+RaceOutcome HeadlessRace::outcome() const {
+    RaceOutcome out;
+    out.simulatedSeconds = m_engine.clock().time() - m_startTime;
+    if (!m_manager) return out;
+    out.ended = m_manager->raceEnded();
+    const LapCounter& lap = *m_manager->lapcounter;
+    out.allFinished = true;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const CarController* car = entry(m_manager->list_Cars, slot);
+        if (!car) continue;
+        RaceCarResult r;
+        r.slot = slot;
+        r.name = car->object().name();
+        r.driver = driverIsComputer(*car) ? "CPU" : slot == 0 ? "P1" : "P2";
+        r.label = m_table->NameText(slot);
+        r.position = entry(lap.carPosition, slot);
+        r.finished = entry(lap.raceFinished, slot);
+        r.time = r.finished ? entry(lap.carTime, slot) : 0.f;
+        r.timeText = m_table->TimeText(slot);
+        r.respawns = m_respawns[slot];
+        out.allFinished = out.allFinished && r.finished;
+        out.cars.push_back(std::move(r));
+    }
+    if (out.cars.empty()) out.allFinished = false;
+    // Race order; a car the lap counter never ranked goes last.
+    std::stable_sort(out.cars.begin(), out.cars.end(), [](const RaceCarResult& a, const RaceCarResult& b) {
+        const int pa = a.position > 0 ? a.position : kSlots + 1, pb = b.position > 0 ? b.position : kSlots + 1;
+        return pa < pb;
+    });
+    return out;
+}
+
+std::string HeadlessRace::progressText() const {
+    if (!m_manager) return {};
+    const LapCounter& lap = *m_manager->lapcounter;
+    const int laps = std::min(entry(lap.carLap, 0), m_options.laps);
+    int cars = 0;
+    for (const CarController* c : m_manager->list_Cars) cars += c ? 1 : 0;
+    std::string text = "lap " + std::to_string(std::max(laps, 1)) + "/" + std::to_string(m_options.laps);
+    if (const int p = entry(lap.carPosition, 0); p > 0) text += ", P1 " + std::to_string(p) + " of " + std::to_string(cars);
+    return text;
+}
+
+} // namespace velox
