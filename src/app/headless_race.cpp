@@ -145,30 +145,36 @@ std::string HeadlessRace::setUp() {
 std::string HeadlessRace::resolveCars(std::vector<int>& selection) const {
     const auto& slots = m_manager->inventoryItemCar->inventoryItem;
     selection.assign(kSlots, 0);
-    std::vector<std::string> chosen;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const std::vector<Object*> none;
-        const std::vector<Object*>& cars = slot < static_cast<int>(slots.size()) ? slots[slot].Cars : none;
+    std::vector<std::string> onGrid;
+    const int racingSlots = m_options.mode == PrefKeys::ModeArcade ? kSlots : 1;
+    for (int slot = 0; slot < racingSlots && slot < static_cast<int>(slots.size()); ++slot) {
+        const std::vector<Object*>& cars = slots[slot].Cars;
+        auto taken = [&](int k) {
+            return std::find(onGrid.begin(), onGrid.end(), cars[k]->name()) != onGrid.end();
+        };
+        int chosen = -1;
         if (slot < static_cast<int>(m_options.cars.size())) {
             const std::string& wanted = m_options.cars[slot];
             std::vector<std::string> names;
-            int found = -1;
             for (std::size_t k = 0; k < cars.size(); ++k) {
                 if (!cars[k]) continue;
                 names.push_back(cars[k]->name());
-                if (found < 0 && carAnswersTo(cars[k]->name(), wanted)) found = static_cast<int>(k);
+                if (chosen < 0 && carAnswersTo(cars[k]->name(), wanted)) chosen = static_cast<int>(k);
             }
-            if (found < 0)
+            if (chosen < 0)
                 return "no car named '" + wanted + "' for grid slot " + std::to_string(slot) + "; its cars are: " + joined(names);
-            selection[slot] = found;
+            // The lap counter tells the cars apart by their names.
+            if (taken(chosen))
+                return "--cars: " + cars[chosen]->name() + " is on the grid twice; every car of a race must be a different one";
+        } else {
+            // Left out: the slot's first car that is not on the grid yet, so that the
+            // default grid is the inventory's first four cars.
+            for (std::size_t k = 0; k < cars.size() && chosen < 0; ++k)
+                if (cars[k] && !taken(static_cast<int>(k))) chosen = static_cast<int>(k);
+            if (chosen < 0) continue; // the race manager reports a slot it cannot fill
         }
-        const bool racing = m_options.mode == PrefKeys::ModeArcade || slot == 0;
-        if (!racing || selection[slot] >= static_cast<int>(cars.size()) || !cars[selection[slot]]) continue;
-        const std::string name = cars[selection[slot]]->name();
-        // The lap counter tells the cars apart by their names.
-        if (std::find(chosen.begin(), chosen.end(), name) != chosen.end())
-            return "--cars: " + name + " is on the grid twice; every car of a race must be a different one";
-        chosen.push_back(name);
+        selection[slot] = chosen;
+        onGrid.push_back(cars[chosen]->name());
     }
     return {};
 }

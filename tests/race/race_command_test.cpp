@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,22 @@ TEST(RaceCommand, LeftOutOptionsTakeTheirDefaultsNotTheLastRacesChoices) {
     EXPECT_EQ(store["Which_GameMode"], "Arcade");
     EXPECT_EQ(store["DifficultyChoise"], 0);
     EXPECT_EQ(store["HowManyPlayers"], 1);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(store["Player_" + std::to_string(slot) + "_CarLastSelection"], 0) << "slot " << slot;
+    const char* firstCars[] = {"Velox_Comet", "Velox_Bison", "Velox_Hornet", "Velox_Viper"};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(store["Player_" + std::to_string(slot) + "_Car"], firstCars[slot]) << "slot " << slot;
+        EXPECT_EQ(result["cars"][slot]["name"], firstCars[slot]) << "slot " << slot;
+    }
+}
+
+TEST(RaceCommand, SlotsLeftOutOfTheCarListTakeCarsNotOnTheGridYet) {
+    velox::test::ScratchDir data("velox-race-cmd");
+    const ProcessResult run = runRace(data, {"--cars", "Bison", "--frames", "2", "--json"});
+    const auto result = nlohmann::json::parse(run.output, nullptr, false);
+    ASSERT_TRUE(result.is_object()) << run.errors << run.output;
+    std::set<std::string> names;
+    for (const auto& car : result["cars"]) names.insert(car["name"].get<std::string>());
+    EXPECT_EQ(names.size(), 4u) << result["cars"];
+    EXPECT_EQ(result["cars"][0]["name"], "Velox_Bison");
 }
 
 TEST(RaceCommand, EveryHeadlessFrameIsOnePhysicsStepAndTheTimeLimitEndsTheRun) {
@@ -148,7 +163,7 @@ TEST(RaceCommand, RefusesBadArgumentsWithOneLineSayingWhy) {
         {{"--cars", "Comet,Nope"}, "no car named 'Nope' for grid slot 1; its cars are: Velox_Bison, Velox_Hornet"},
         {{"--cars", "Comet,,Viper"}, "--cars has an empty name"},
         {{"--cars", "A,B,C,D,E"}, "--cars takes at most four names"},
-        {{"--cars", "Bison"}, "Velox_Bison is on the grid twice"},
+        {{"--cars", "Bison,Bison"}, "Velox_Bison is on the grid twice"},
         {{"--laps", "0"}, "--laps needs at least 1 lap, got 0"},
         {{"--laps", "-1"}, "--laps needs at least 1 lap, got -1"},
         {{"--laps", "two"}, "--laps needs a whole number, got 'two'"},
