@@ -105,8 +105,8 @@ TEST(RaceCommand, LeftOutOptionsTakeTheirDefaultsNotTheLastRacesChoices) {
     const char* firstCars[] = {"Velox_Comet", "Velox_Bison", "Velox_Hornet", "Velox_Viper"};
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_EQ(store["Player_" + std::to_string(slot) + "_Car"], firstCars[slot]) << "slot " << slot;
-        EXPECT_EQ(result["cars"][slot]["name"], firstCars[slot]) << "slot " << slot;
     }
+    for (const auto& car : result["cars"]) EXPECT_EQ(car["name"], firstCars[car["slot"].get<int>()]) << car;
 }
 
 TEST(RaceCommand, SlotsLeftOutOfTheCarListTakeCarsNotOnTheGridYet) {
@@ -115,9 +115,11 @@ TEST(RaceCommand, SlotsLeftOutOfTheCarListTakeCarsNotOnTheGridYet) {
     const auto result = nlohmann::json::parse(run.output, nullptr, false);
     ASSERT_TRUE(result.is_object()) << run.errors << run.output;
     std::set<std::string> names;
-    for (const auto& car : result["cars"]) names.insert(car["name"].get<std::string>());
+    for (const auto& car : result["cars"]) {
+        names.insert(car["name"].get<std::string>());
+        if (car["slot"] == 0) EXPECT_EQ(car["name"], "Velox_Bison");
+    }
     EXPECT_EQ(names.size(), 4u) << result["cars"];
-    EXPECT_EQ(result["cars"][0]["name"], "Velox_Bison");
 }
 
 TEST(RaceCommand, EveryHeadlessFrameIsOnePhysicsStepAndTheTimeLimitEndsTheRun) {
