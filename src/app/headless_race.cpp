@@ -231,11 +231,16 @@ RaceOutcome HeadlessRace::outcome() const {
 std::string HeadlessRace::progressText() const {
     if (!m_manager) return {};
     const LapCounter& lap = *m_manager->lapcounter;
-    const int laps = std::min(entry(lap.carLap, 0), m_options.laps);
     int cars = 0;
     for (const CarController* c : m_manager->list_Cars) cars += c ? 1 : 0;
-    std::string text = "lap " + std::to_string(std::max(laps, 1)) + "/" + std::to_string(m_options.laps);
-    if (const int p = entry(lap.carPosition, 0); p > 0) text += ", P1 " + std::to_string(p) + " of " + std::to_string(cars);
+    const int lapOfP1 = std::clamp(entry(lap.carLap, 0), 1, m_options.laps);
+    std::string text = "lap " + std::to_string(lapOfP1) + "/" + std::to_string(m_options.laps);
+    for (int slot = 0; slot < 2; ++slot) {
+        const CarController* car = entry(m_manager->list_Cars, slot);
+        const int p = entry(lap.carPosition, slot);
+        if (car && !driverIsComputer(*car) && p > 0)
+            text += ", P" + std::to_string(slot + 1) + " " + std::to_string(p) + "/" + std::to_string(cars);
+    }
     return text;
 }
 

@@ -49,7 +49,7 @@ void printJson(const RaceOptions& race, unsigned long long seed, const RaceOutco
     for (const RaceCarResult& car : outcome.cars) {
         if (!cars.empty()) cars += ",";
         cars += fmt::format(
-            "\n    {{\"slot\": {}, \"name\": {}, \"driver\": {}, \"position\": {}, \"finished\": {}, \"time\": {:.3f}, "
+            "\n    {{\"slot\": {}, \"name\": {}, \"driver\": {}, \"position\": {}, \"finished\": {}, \"time\": {}, "
             "\"timeText\": {}, \"respawns\": {}}}",
             car.slot, jsonString(car.name), jsonString(car.driver), car.position, car.finished, car.time,
             jsonString(car.timeText), car.respawns);
