@@ -45,6 +45,9 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error
         error = "cannot create the data directory " + dataDir + ": " + ec.message();
         return nullptr;
     }
+    // The audio library's own complaints (no sound device, say) go to a file beside our
+    // log instead of stderr, unless the player asked for them somewhere else.
+    setenv("ALSOFT_LOGFILE", (dataDir + "/openal.log").c_str(), 0);
     if (!engine->log().openFile(dataDir + "/velox.log"))
         engine->log().warning("cannot write the log file {}/velox.log", dataDir);
     if (options.seed) engine->random().seed(*options.seed);
