@@ -1,11 +1,16 @@
 #include "app/headless_race.h"
 
+#include "app/app_options.h"
+#include "app/platform_services.h"
+#include "app/register_game.h"
 #include "common/game_prefs.h"
 #include "common/pref_keys.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/content_library.h"
+#include "engine/input/input.h"
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
 #include "race/game_manager.h"
@@ -76,6 +81,22 @@ T entry(const std::vector<T>& list, int i) {
 }
 
 } // namespace
+
+std::unique_ptr<Engine> makeHeadlessEngine(const std::string& contentDir, std::string& error) {
+    auto engine = std::make_unique<Engine>();
+    engine->log().setQuiet(true);
+    registerGameTypes(engine->types());
+    engine->scenes().content().setRoot(contentDir);
+    engine->setService(std::make_unique<PreferenceStore>(engine->log(), ""));
+    if (error = engine->scenes().loadBuildList("build_list.json"); !error.empty()) return nullptr;
+    AppOptions headless;
+    headless.headless = true;
+    Platform platform;
+    error = addPlatformServices(*engine, headless, platform,
+                                [](Engine& e, Window*) { e.setService(std::make_unique<Input>(e)); });
+    if (!error.empty()) return nullptr;
+    return engine;
+}
 
 std::vector<std::string> trackNames(Engine& engine) {
     std::vector<std::string> names;

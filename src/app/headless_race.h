@@ -70,6 +70,12 @@ private:
     double m_startTime = 0;
 };
 
+/// A headless game as `velox race --headless` builds it (null renderer and audio, no
+/// window), on the content in `contentDir`, with its preference store in memory so
+/// that benchmarks and tests leave the player's preferences alone. nullptr and `error`
+/// when the content has no usable build list.
+std::unique_ptr<Engine> makeHeadlessEngine(const std::string& contentDir, std::string& error);
+
 /// The track scenes of the build list, in build order.
 std::vector<std::string> trackNames(Engine& engine);
 

@@ -2,14 +2,8 @@
 
 #include "app/app_options.h"
 #include "app/headless_race.h"
-#include "app/platform_services.h"
 #include "app/progress_line.h"
-#include "app/register_game.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene_manager.h"
-#include "engine/data/content_library.h"
-#include "engine/input/input.h"
-#include "engine/prefs/preference_store.h"
 
 #include <fmt/format.h>
 
@@ -36,24 +30,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-/// A headless game as `velox race --headless` builds it, with its store in memory so
-/// that the benchmark leaves the player's preferences alone.
-std::unique_ptr<Engine> makeBenchEngine(const AppOptions& options, std::string& error) {
-    auto engine = std::make_unique<Engine>();
-    engine->log().setQuiet(true);
-    registerGameTypes(engine->types());
-    engine->scenes().content().setRoot(resolveContentDir(options));
-    engine->setService(std::make_unique<PreferenceStore>(engine->log(), ""));
-    if (error = engine->scenes().loadBuildList("build_list.json"); !error.empty()) return nullptr;
-    AppOptions headless;
-    headless.headless = true;
-    Platform platform;
-    error = addPlatformServices(*engine, headless, platform,
-                                [](Engine& e, Window*) { e.setService(std::make_unique<Input>(e)); });
-    if (!error.empty()) return nullptr;
-    return engine;
 }
 
 /// Figures of the races of one difficulty.
@@ -122,7 +98,7 @@ int runRaceBench(const AppOptions& options) {
         for (int r = 0; r < races; ++r) {
             const auto started = WallClock::now();
             std::string error;
-            auto engine = makeBenchEngine(options, error);
+            auto engine = makeHeadlessEngine(resolveContentDir(options), error);
             RaceOptions race;
             race.track = track;
             race.difficulty = difficulties[d];

@@ -24,7 +24,7 @@ velox::test::ProcessResult runRace(const std::vector<std::string>& args) {
 }
 
 TEST(HeadlessRace, DISABLED_AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSameSeed) {
-    const std::vector<std::string> race{"--autopilot", "--laps", "1", "--seed", "11", "--max-seconds", "300"};
+    const std::vector<std::string> race{"--autopilot", "--laps", "1", "--seed", "11", "--max-seconds", "90"};
     std::vector<std::string> asJson = race;
     asJson.push_back("--json");
 
