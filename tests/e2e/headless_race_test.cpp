@@ -9,18 +9,29 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-velox::test::ProcessResult runRace(const std::vector<std::string>& args) {
-    velox::test::ScratchDir data("velox-headless-race");
+velox::test::ProcessResult runRace(const std::vector<std::string>& args, const velox::test::ScratchDir& data) {
     std::vector<std::string> argv{VELOX_TEST_BINARY, "race", "--headless", "--data-dir", data.path().string(),
                                   "--content-dir", VELOX_TEST_CONTENT_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
     return velox::test::runProcess(argv, {}, {}, velox::test::StderrTo::Apart);
+}
+
+velox::test::ProcessResult runRace(const std::vector<std::string>& args) {
+    velox::test::ScratchDir data("velox-headless-race");
+    return runRace(args, data);
+}
+
+nlohmann::json storeOf(const velox::test::ScratchDir& data) {
+    std::ifstream in(data / "prefs.json");
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 TEST(HeadlessRace, DISABLED_AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSameSeed) {
@@ -70,6 +81,51 @@ TEST(HeadlessRace, DISABLED_AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSame
     ASSERT_TRUE(replay.is_object()) << again.output;
     EXPECT_EQ(replay["cars"], cars) << "the same seed gives the same race";
     EXPECT_EQ(replay["simulatedSeconds"], result["simulatedSeconds"]);
+}
+
+// The autopilot's cars stay the players' cars: the results read P1 and P2, and player
+// 1's time is stored as the score only when player 2 is not a human, as by hand.
+TEST(HeadlessRace, DISABLED_TheAutopilotsCarsAreThePlayersForTheScoreAndTheLabels) {
+    struct Case {
+        const char* players;
+        bool scoreStored;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"2", false}}) {
+        velox::test::ScratchDir data("velox-headless-race");
+        const velox::test::ProcessResult run =
+            runRace({"--autopilot", "--players", c.players, "--laps", "1", "--seed", "4", "--max-seconds", "90", "--json"}, data);
+        ASSERT_EQ(run.exitCode, 0) << c.players << " players\n" << run.errors << run.output;
+        const auto result = nlohmann::json::parse(run.output, nullptr, false);
+        ASSERT_TRUE(result.is_object()) << run.output;
+        float playerOneTime = -1;
+        int players = 0;
+        for (const auto& car : result["cars"]) {
+            const int slot = car["slot"];
+            if (slot == 0) playerOneTime = car["time"];
+            players += car["driver"] != "CPU" ? 1 : 0;
+            EXPECT_EQ(car["driver"], slot == 0 ? "P1" : slot == 1 && c.scoreStored == false ? "P2" : "CPU") << car;
+        }
+        EXPECT_EQ(players, std::stoi(c.players));
+        const auto store = storeOf(data);
+        ASSERT_TRUE(store.is_object());
+        EXPECT_EQ(store.contains("CurrentScore"), c.scoreStored) << c.players << " players";
+        if (c.scoreStored) EXPECT_NEAR(store["CurrentScore"].get<int>(), playerOneTime * 1000, 1);
+
+        // The results page's labels.
+        const velox::test::ProcessResult rows =
+            runRace({"--autopilot", "--players", c.players, "--laps", "1", "--seed", "4", "--max-seconds", "90"}, data);
+        std::multiset<std::string> labels;
+        std::istringstream lines(rows.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string position, label;
+            words >> position >> label;
+            labels.insert(label);
+        }
+        const std::multiset<std::string> expected =
+            c.scoreStored ? std::multiset<std::string>{"P1", "CPU", "CPU", "CPU"} : std::multiset<std::string>{"P1", "P2", "CPU", "CPU"};
+        EXPECT_EQ(labels, expected) << rows.output;
+    }
 }
 
 } // namespace
