@@ -134,8 +134,9 @@ option left out takes its default, never what an earlier race used:
   --mode MODE          Arcade (default) or TimeTrial
   --players N          1 (default) or 2 human players (Arcade only)
   --difficulty LEVEL   Easy (default), Medium or Expert
-  --cars A,B,C,D       the car of each grid slot in order (default: each slot's
-                       first car); fewer names leave the later slots at theirs
+  --cars A,B,C,D       the car of each grid slot in order, e.g. comet,viper (a
+                       slot left out takes the first car not on the grid yet:
+                       by default the inventory's first four cars)
   --laps N             laps of the race (default 3)
   --autopilot          the computer drives the players' cars too; they stay the
                        players' cars for the race (labels P1/P2, stored score)

@@ -12,7 +12,7 @@ struct RaceOptions {
     std::string mode = "Arcade";    ///< "Arcade" or "TimeTrial"
     int players = 1;                ///< human players, 1 or 2
     int difficulty = 0;             ///< 0 Easy, 1 Medium, 2 Expert
-    std::vector<std::string> cars;  ///< car names by grid slot; a slot left out takes its first car
+    std::vector<std::string> cars;  ///< car names by grid slot; a slot left out takes its first car not on the grid yet
     int laps = 3;
     bool autopilot = false;         ///< the computer drives the players' cars too
     double maxSeconds = 900;        ///< game time after which the race is given up
