@@ -203,9 +203,20 @@ std::string HeadlessRace::resolveCars(std::vector<int>& selection) const {
 bool HeadlessRace::step() {
     m_engine.runFrame(m_engine.clock().fixedDeltaTime());
     watchRespawns();
-    const RaceOutcome now = outcome();
-    if (now.ended && now.allFinished) return false;
-    return now.simulatedSeconds + 1e-6 < m_options.maxSeconds; // frames last 0.02 s in single precision
+    if (m_manager->raceEnded() && everyCarFinished()) return false;
+    const double simulated = m_engine.clock().time() - m_startTime;
+    return simulated + 1e-6 < m_options.maxSeconds; // frames last 0.02 s in single precision
+}
+
+bool HeadlessRace::everyCarFinished() const {
+    const LapCounter& lap = *m_manager->lapcounter;
+    bool any = false;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!entry(m_manager->list_Cars, slot)) continue;
+        if (!entry(lap.raceFinished, slot)) return false;
+        any = true;
+    }
+    return any;
 }
 
 void HeadlessRace::watchRespawns() {
@@ -222,8 +233,8 @@ RaceOutcome HeadlessRace::outcome() const {
     out.simulatedSeconds = m_engine.clock().time() - m_startTime;
     if (!m_manager) return out;
     out.ended = m_manager->raceEnded();
+    out.allFinished = everyCarFinished();
     const LapCounter& lap = *m_manager->lapcounter;
-    out.allFinished = true;
     for (int slot = 0; slot < kSlots; ++slot) {
         const CarController* car = entry(m_manager->list_Cars, slot);
         if (!car) continue;
@@ -237,10 +248,8 @@ RaceOutcome HeadlessRace::outcome() const {
         r.time = r.finished ? entry(lap.carTime, slot) : 0.f;
         r.timeText = m_table->TimeText(slot);
         r.respawns = m_respawns[slot];
-        out.allFinished = out.allFinished && r.finished;
         out.cars.push_back(std::move(r));
     }
-    if (out.cars.empty()) out.allFinished = false;
     // Race order; a car the lap counter never ranked goes last.
     std::stable_sort(out.cars.begin(), out.cars.end(), [](const RaceCarResult& a, const RaceCarResult& b) {
         const int pa = a.position > 0 ? a.position : kSlots + 1, pb = b.position > 0 ? b.position : kSlots + 1;

@@ -58,6 +58,7 @@ public:
 private:
     std::string resolveCars(std::vector<int>& selection) const;
     void watchRespawns();
+    bool everyCarFinished() const;
     const TimeResult& resultsTable() const;
 
     Engine& m_engine;
