@@ -7,11 +7,12 @@
 namespace {
 
 struct TimeParts {
-    int minutes, seconds, millis;
+    int minutes;
+    int seconds;
+    int millis;
 };
 
-// Single precision, as the race timer counts.
-TimeParts partsOf(float t) {
+TimeParts split(float t) {
     return {static_cast<int>(std::floor(t / 60.f)), static_cast<int>(std::floor(std::fmod(t, 60.f))),
             static_cast<int>(std::floor(std::fmod(t * 1000.f, 1000.f)))};
 }
@@ -19,12 +20,12 @@ TimeParts partsOf(float t) {
 } // namespace
 
 std::string RaceTimeText(float seconds) {
-    const TimeParts p = partsOf(seconds);
+    const TimeParts p = split(seconds);
     if (p.minutes == 0) return fmt::format("{:02}:{:03}", p.seconds, p.millis);
     return fmt::format("{}:{:02}:{:03}", p.minutes, p.seconds, p.millis);
 }
 
 std::string LeaderboardTimeText(float seconds) {
-    const TimeParts p = partsOf(seconds);
+    const TimeParts p = split(seconds);
     return fmt::format("{:02}:{:02}:{:03}", p.minutes, p.seconds, p.millis);
 }
