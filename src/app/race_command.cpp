@@ -5,6 +5,7 @@
 #include "app/headless_race.h"
 #include "app/progress_line.h"
 #include "app/race_options.h"
+#include "app/stop_signals.h"
 #include "common/game_prefs.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
@@ -87,6 +88,9 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     }
     race = run.options();
     PreferenceStore& prefs = GamePrefs(engine);
+    // Ctrl-C and SIGTERM end the race after the frame it is in: the results so far are
+    // printed and the preferences saved.
+    installStopSignals();
     if (!options.headless) {
         // In a window the race goes on until the player quits (or the screenshot is taken).
         const int status = runFrameLoop(engine, options, platform);
@@ -97,7 +101,7 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     ProgressLine progress;
     auto lastProgress = WallClock::now();
     long long frames = 1; // the first frame ran in setUp
-    while ((options.frames < 0 || frames < options.frames) && run.step()) {
+    while ((options.frames < 0 || frames < options.frames) && !stopSignal() && run.step()) {
         ++frames;
         const auto now = WallClock::now();
         if (std::chrono::duration<double>(now - lastProgress).count() >= kProgressInterval) {
@@ -108,15 +112,16 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     }
     const RaceOutcome outcome = run.outcome();
     const double wallSeconds = std::chrono::duration<double>(WallClock::now() - started).count();
-    progress.finish(outcome.ended ? fmt::format("velox race: race over after {:.1f} s of game time (seed {})",
-                                                outcome.simulatedSeconds, seed)
-                                  : fmt::format("velox race: gave up after {:.1f} s of game time before the race was "
-                                                "over (seed {})",
-                                                outcome.simulatedSeconds, seed));
+    const int signal = stopSignal();
+    const std::string how = signal            ? fmt::format("stopped by {} after", stopSignalName(signal))
+                            : outcome.ended ? std::string("race over after")
+                                            : std::string("gave up before the race was over, after");
+    progress.finish(fmt::format("velox race: {} {:.1f} s of game time (seed {})", how, outcome.simulatedSeconds, seed));
     if (race.json) printJson(race, seed, outcome, wallSeconds);
     else printRows(outcome);
     std::fflush(stdout);
     prefs.save();
+    if (signal) return 128 + signal;
     return outcome.ended ? 0 : 3;
 }
 

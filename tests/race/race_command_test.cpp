@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <string>
@@ -145,6 +146,27 @@ TEST(RaceCommand, EveryHeadlessFrameIsOnePhysicsStepAndTheTimeLimitEndsTheRun) {
         EXPECT_NEAR(result["simulatedSeconds"].get<double>(), c.simulatedSeconds, 1e-6) << what;
         EXPECT_FALSE(result["finished"].get<bool>()) << what;
         EXPECT_NE(run.errors.find("(seed "), std::string::npos) << what << ": a chosen seed is reported\n" << run.errors;
+    }
+}
+
+TEST(RaceCommand, CtrlCOrSigtermEndsTheRaceWithTheResultsSoFarAndTheStoreSaved) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const Case& c : {Case{SIGINT, "SIGINT"}, Case{SIGTERM, "SIGTERM"}}) {
+        velox::test::ScratchDir data("velox-race-cmd");
+        // Nobody drives player 1, so this race would run for a long while.
+        velox::test::RunningProcess run({VELOX_TEST_BINARY, "race", "--headless", "--data-dir", data.path().string(),
+                                         "--content-dir", VELOX_TEST_CONTENT_DIR, "--max-seconds", "1000000",
+                                         "--difficulty", "Expert"});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitForOutput("s of game time", 30)) << run.output();
+        run.signal(c.signal);
+        EXPECT_EQ(run.wait(), 128 + c.signal) << c.name << "\n" << run.output();
+        EXPECT_NE(run.output().find(std::string("velox race: stopped by ") + c.name), std::string::npos) << run.output();
+        EXPECT_NE(run.output().find("1  "), std::string::npos) << "the rows so far: " << run.output();
+        EXPECT_EQ(storeOf(data)["DifficultyChoise"], 2) << c.name;
     }
 }
 
