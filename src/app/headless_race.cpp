@@ -135,8 +135,11 @@ std::string HeadlessRace::setUp() {
     // has shown which cars each slot offers.
     std::vector<int> selection;
     if (std::string error = resolveCars(selection); !error.empty()) return error;
+    // The slots that race (one in a Time Trial) get their choice; a Time Trial leaves the
+    // other slots' choices for the next Arcade race, as the menus do.
     const auto& slots = m_manager->inventoryItemCar->inventoryItem;
-    for (int slot = 0; slot < kSlots; ++slot) {
+    const int racingSlots = m_options.mode == PrefKeys::ModeArcade ? kSlots : 1;
+    for (int slot = 0; slot < racingSlots; ++slot) {
         prefs.setInt(PrefKeys::PlayerCarLastSelection(slot), selection[slot]);
         if (slot < static_cast<int>(slots.size()) && selection[slot] < static_cast<int>(slots[slot].Cars.size()))
             if (const Object* car = slots[slot].Cars[selection[slot]]) prefs.setString(PrefKeys::PlayerCar(slot), car->name());

@@ -101,7 +101,8 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     ProgressLine progress;
     auto lastProgress = WallClock::now();
     long long frames = 1; // the first frame ran in setUp
-    while ((options.frames < 0 || frames < options.frames) && !stopSignal() && run.step()) {
+    const auto framesLeft = [&] { return options.frames < 0 || frames < options.frames; };
+    while (framesLeft() && !stopSignal() && run.step()) {
         ++frames;
         const auto now = WallClock::now();
         if (std::chrono::duration<double>(now - lastProgress).count() >= kProgressInterval) {
@@ -113,8 +114,9 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     const RaceOutcome outcome = run.outcome();
     const double wallSeconds = std::chrono::duration<double>(WallClock::now() - started).count();
     const int signal = stopSignal();
-    const std::string how = signal            ? fmt::format("stopped by {} after", stopSignalName(signal))
+    const std::string how = signal          ? fmt::format("stopped by {} after", stopSignalName(signal))
                             : outcome.ended ? std::string("race over after")
+                            : !framesLeft() ? fmt::format("stopped after {} frames, the race not over, at", frames)
                                             : std::string("gave up before the race was over, after");
     progress.finish(fmt::format("velox race: {} {:.1f} s of game time (seed {})", how, outcome.simulatedSeconds, seed));
     if (race.json) printJson(race, seed, outcome, wallSeconds);
@@ -122,7 +124,9 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     std::fflush(stdout);
     prefs.save();
     if (signal) return 128 + signal;
-    return outcome.ended ? 0 : 3;
+    // Stopping after the frames asked for is doing as asked; running out of game time
+    // before the end of the race is not.
+    return outcome.ended || !framesLeft() ? 0 : 3;
 }
 
 } // namespace velox

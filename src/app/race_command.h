@@ -13,8 +13,9 @@ struct Platform;
 /// most a few times a second and then the results rows on stdout ("1  P1  1:02:340"),
 /// or with --json one object. In a window the race goes on until the player quits.
 /// The options are listed by raceOptionsUsage(). Returns the exit status: 0 when the
-/// race ended, 3 when the time ran out first, 1 for bad options or a track that cannot
-/// be raced (one line on stderr says why).
+/// race ended (or after the --frames asked for), 3 when --max-seconds ran out first, 1
+/// for bad options or a track that cannot be raced (one line on stderr says why), 130
+/// or 143 after Ctrl-C or SIGTERM.
 int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform);
 
 } // namespace velox

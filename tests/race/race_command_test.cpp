@@ -67,7 +67,7 @@ TEST(RaceCommand, NamesEachCarsDriverAndWritesTheChoicesAsTheMenusWould) {
         args.insert(args.end(), {"--frames", "3", "--json"});
         const ProcessResult run = runRace(data, args);
         const std::string what = testing::PrintToString(c.args);
-        EXPECT_EQ(run.exitCode, 3) << what << ": three frames are not a race";
+        EXPECT_EQ(run.exitCode, 0) << what << ": three frames, as asked";
         expectOnlyProgressOnStderr(run, what);
         const auto result = nlohmann::json::parse(run.output, nullptr, false);
         ASSERT_TRUE(result.is_object()) << what << "\n" << run.output;
@@ -89,8 +89,8 @@ TEST(RaceCommand, NamesEachCarsDriverAndWritesTheChoicesAsTheMenusWould) {
 
 TEST(RaceCommand, LeftOutOptionsTakeTheirDefaultsNotTheLastRacesChoices) {
     velox::test::ScratchDir data("velox-race-cmd");
-    ASSERT_EQ(runRace(data, {"--mode", "TimeTrial", "--difficulty", "Expert", "--cars", "Viper", "--frames", "2"}).exitCode, 3);
-    ASSERT_EQ(runRace(data, {"--players", "2", "--cars", "Bison,Comet", "--frames", "2"}).exitCode, 3);
+    ASSERT_EQ(runRace(data, {"--mode", "TimeTrial", "--difficulty", "Expert", "--cars", "Viper", "--frames", "2"}).exitCode, 0);
+    ASSERT_EQ(runRace(data, {"--players", "2", "--cars", "Bison,Comet", "--frames", "2"}).exitCode, 0);
     const ProcessResult run = runRace(data, {"--frames", "2", "--json"});
     const auto result = nlohmann::json::parse(run.output, nullptr, false);
     ASSERT_TRUE(result.is_object()) << run.output;
@@ -127,12 +127,14 @@ TEST(RaceCommand, EveryHeadlessFrameIsOnePhysicsStepAndTheTimeLimitEndsTheRun) {
     struct Case {
         std::vector<std::string> args;
         double simulatedSeconds;
+        int exitCode; // 0: stopped after the frames asked for; 3: the game time ran out first
     };
     const Case cases[] = {
-        {{"--frames", "50"}, 50 * 0.02},
-        {{"--frames", "1"}, 0.02},
-        {{"--max-seconds", "0.5"}, 0.5},
-        {{"--max-seconds=2", "--frames", "1000"}, 2.0},
+        {{"--frames", "50"}, 50 * 0.02, 0},
+        {{"--frames", "1"}, 0.02, 0},
+        {{"--max-seconds", "0.5"}, 0.5, 3},
+        {{"--max-seconds=2", "--frames", "1000"}, 2.0, 3},
+        {{"--max-seconds=2", "--frames", "10"}, 10 * 0.02, 0},
     };
     for (const Case& c : cases) {
         velox::test::ScratchDir data("velox-race-cmd");
@@ -140,7 +142,7 @@ TEST(RaceCommand, EveryHeadlessFrameIsOnePhysicsStepAndTheTimeLimitEndsTheRun) {
         args.push_back("--json");
         const ProcessResult run = runRace(data, args);
         const std::string what = testing::PrintToString(c.args);
-        EXPECT_EQ(run.exitCode, 3) << what;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
         const auto result = nlohmann::json::parse(run.output, nullptr, false);
         ASSERT_TRUE(result.is_object()) << what << "\n" << run.output;
         EXPECT_NEAR(result["simulatedSeconds"].get<double>(), c.simulatedSeconds, 1e-6) << what;
