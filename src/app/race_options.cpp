@@ -144,7 +144,8 @@ option left out takes its default, never what an earlier race used:
   --json               print one JSON object instead of the results rows
   --seed S             the same seed gives the same race (default: a new seed,
                        reported)
-  --frames N           stop after N frames at the latest
+  --frames N           stop after N frames at the latest (exit status 0; 3 when
+                       --max-seconds ran out before the race was over)
 )";
 }
 
