@@ -34,22 +34,27 @@ protected:
     std::filesystem::path dir = scratch.path();
 };
 
-TEST_F(FrontEnd, AFirstRunGoesFromConsentThroughTheMenusToTheRaceAndTheNextStartSkipsConsent) {
+TEST_F(FrontEnd, AFirstRunGoesFromConsentThroughTheMenusIntoARaceAndBackAndTheNextStartSkipsConsent) {
     // Every press lands on the widget that has the focus: Accept, Solo, Arcade, the car
-    // page (right arrow: the next car), Choose track, Play.
+    // page (right arrow: the next car), Choose track, Play; in the race Escape pauses,
+    // and the pause page's main menu button (below the sound switch) leaves.
     const ProcessResult first = play("at 0.5s key press Return\n"
                                      "at 3.5s key press Return\n"
                                      "at 4.0s key press Return\n"
                                      "at 4.5s key press RightArrow\n"
                                      "at 5.0s key press Return\n"
                                      "at 5.5s key press Return\n"
-                                     "at 8s quit\n");
+                                     "at 10s key press Escape\n"
+                                     "at 10.5s key press DownArrow\n"
+                                     "at 11s key press Return\n"
+                                     "at 13s quit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(scenes(first.output), (std::vector<std::string>{"Consent", "Launch", "MainMenu", "Track_01"})) << first.output;
+    EXPECT_EQ(scenes(first.output), (std::vector<std::string>{"Consent", "Launch", "MainMenu", "Track_01", "MainMenu"}))
+        << first.output;
     EXPECT_NE(first.output.find("Start for the first Time"), std::string::npos);
     const std::string prefs = store();
     for (const char* stored : {R"("accept": 1)", R"("HowManyPlayers": 1)", R"("Which_GameMode": "Arcade")",
-                               R"("Player_0_CarLastSelection": 1)", R"("Player_0_Car": "Velox_Bison")", R"("WeAreOnTrack": 1)",
+                               R"("Player_0_CarLastSelection": 1)", R"("Player_0_Car": "Velox_Bison")", R"("WeAreOnTrack": 0)",
                                R"("Track_01_Lock": "Unlocked")", R"("LastTableLoaded": 0)"})
         EXPECT_NE(prefs.find(stored), std::string::npos) << stored << " in\n" << prefs;
 

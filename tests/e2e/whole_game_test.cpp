@@ -80,7 +80,18 @@ TEST(WholeGame, FromConsentThroughTheMenusToTheResultsOfARace) {
     ASSERT_TRUE(raceToTheEnd(g, 300)) << "the robot finishes three laps";
     g.world.runFor(2.5);
     Game_Manager& gm = *Game_Manager::instance;
-    EXPECT_EQ(gm.canvas_MainMenu->CurrentPage, 6) << "the results";
+    ASSERT_EQ(gm.canvas_MainMenu->CurrentPage, 6) << "the results";
+
+    // From the results back to the menu, which opens on the track page after a race.
+    ASSERT_EQ(g.focused(), "Btn_RestartGame");
+    g.press(Key::RightArrow);
+    ASSERT_EQ(g.focused(), "Btn_BackToMenu");
+    g.press(Key::Return);
+    ASSERT_TRUE(g.waitForScene("MainMenu", 30));
+    g.world.stepFrames(1);
+    EXPECT_EQ(g.menuPage(), 2);
+    EXPECT_EQ(g.focused(), "Btn_Play");
+    EXPECT_EQ(g.prefs->getInt(PrefKeys::WeAreOnTrack, -1), 0);
 }
 
 } // namespace
@@ -132,7 +143,18 @@ TEST(WholeGame, TheSamePathWithAPad) {
     g.world.stepFrames(1);
     ASSERT_TRUE(raceToTheEnd(g, 300));
     g.world.runFor(2.5);
-    EXPECT_EQ(Game_Manager::instance->canvas_MainMenu->CurrentPage, 6) << "the results";
+    ASSERT_EQ(Game_Manager::instance->canvas_MainMenu->CurrentPage, 6) << "the results";
+
+    // Restart: the same track from its start.
+    ASSERT_EQ(g.focused(), "Btn_RestartGame");
+    press(PadA);
+    g.world.stepFrames(3);
+    ASSERT_EQ(g.scene(), "Track_01");
+    Game_Manager* again = Game_Manager::instance;
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->lapcounter->raceFinished[0]) << "a new race";
+    EXPECT_TRUE(again->list_Cars[0]->b_CountdownActivate) << "held by a new countdown";
+    EXPECT_EQ(again->canvas_MainMenu->CurrentPage, 5) << "the race pages, not the results";
 }
 
 } // namespace
