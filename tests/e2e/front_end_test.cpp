@@ -1,6 +1,6 @@
 // The whole game from a fresh store, driven by a script through the real binary: the
-// consent page, the launch screen, the menus, a car and a track, the loading page and
-// the race.
+// consent page, the launch screen, the menus, a car and a track, the loading page, the
+// race, its pause page and back to the menu.
 #include "e2e/run_process.h"
 #include "support/scratch_dir.h"
 
