@@ -5,6 +5,7 @@
 #   ./velox.sh build [--sanitize]    set up and build
 #   ./velox.sh bench [filter]        set up, build and run the benchmarks
 #   ./velox.sh setup                 install the missing Debian packages only
+#   ./velox.sh content               regenerate content/models from tools/blender (installs Blender)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,14 +13,17 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
   libglm-dev libfmt-dev libgl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox libtinygltf-dev
 )
+# Only `./velox.sh content` needs these (models are committed, so builds and tests do not).
+CONTENT_PACKAGES=(blender python3-numpy)
 
 say() { printf 'velox.sh: %s\n' "$*" >&2; }
 
 setup() {
   local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${PACKAGES[@]}"
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then
@@ -79,10 +83,14 @@ case "$cmd" in
       say "running $(basename "$b")"
       "$b" ${1:+--benchmark_filter="$1"}
     done ;;
+  content)
+    setup "${CONTENT_PACKAGES[@]}"
+    blender -b --factory-startup -P tools/blender/cars.py -- content/models
+    blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb ;;
   run)
     setup
     build build/release -DCMAKE_BUILD_TYPE=Release
     exec build/release/velox "$@" ;;
   *)
-    say "unknown command '$cmd' (use run, test, build, bench or setup)"; exit 2 ;;
+    say "unknown command '$cmd' (use run, test, build, bench, content or setup)"; exit 2 ;;
 esac

@@ -61,6 +61,7 @@ std::string appUsage() {
     return R"(Usage: velox [OPTION]...
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
+       velox inspect FILE.glb
 Velox: an arcade racing game for one or two players.
 
 Options:
@@ -137,7 +138,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     if (sawAfter && out.screenshot.empty()) return "--after goes with --screenshot FILE";
     if (!out.screenshot.empty() && out.headless)
         return "--screenshot needs a window; without a display run it under Xvfb: xvfb-run velox --screenshot FILE";
-    if (!out.command.empty() && out.command != "race" && out.command != "bench")
+    if (!out.command.empty() && out.command != "race" && out.command != "bench" && out.command != "inspect")
         return "unknown command '" + out.command + "'";
     return {};
 }

@@ -4,6 +4,7 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
+#include "app/inspect_command.h"
 #include "app/race_command.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
@@ -72,6 +73,13 @@ int runVelox(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.command == "bench") return runBenchCommand(options);
+    if (options.command == "inspect") {
+        if (options.rest.size() != 1) {
+            std::fprintf(stderr, "velox: usage: velox inspect FILE.glb\n");
+            return 2;
+        }
+        return runInspectCommand(options.rest.front());
+    }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"

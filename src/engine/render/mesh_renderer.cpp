@@ -1,9 +1,13 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/content_library.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_world.h"
 
@@ -11,6 +15,8 @@ namespace velox {
 
 void MeshRenderer::describe(Describe& d) {
     d.field("shape", &MeshRenderer::m_shape);
+    d.field("model", &MeshRenderer::m_model);
+    d.field("node", &MeshRenderer::m_node);
     d.field("size", &MeshRenderer::m_size);
     d.field("segments", &MeshRenderer::m_segments);
     d.field("path", &MeshRenderer::m_path);
@@ -23,11 +29,36 @@ void MeshRenderer::describe(Describe& d) {
     d.field("unlit", &MeshRenderer::m_unlit);
     d.field("blobShadow", &MeshRenderer::m_blobShadow);
     d.field("blobShadowSize", &MeshRenderer::m_blobShadowSize);
+    d.field("isBlobShadow", &MeshRenderer::m_isBlobShadow);
+    d.field("castShadows", &MeshRenderer::m_castShadows);
     d.field("mesh", &MeshRenderer::m_mesh); // runtime: copies share the mesh
     d.field("meshFromCode", &MeshRenderer::m_meshFromCode);
 }
 
+std::string MeshRenderer::validateLoaded() const {
+    if (m_model.empty()) return {};
+    Engine* e = engine();
+    if (!e) return {};
+    std::string error;
+    auto model = e->scenes().content().model(m_model, error);
+    if (!model) return error;
+    int node = -1;
+    if (!m_node.empty()) {
+        node = model->indexOf(m_node);
+        if (node < 0) return m_model + " has no node \"" + m_node + "\"";
+    }
+    // Built once here, so every copy of this object shares it.
+    m_mesh = model->subtreeMesh(node);
+    if (!m_mesh) return m_model + (m_node.empty() ? std::string(" has no mesh") : " has no mesh at or under node \"" + m_node + "\"");
+    return {};
+}
+
+bool MeshRenderer::castShadows() const {
+    return m_castShadows && !m_isBlobShadow && !m_unlit && m_shape != "grid" && m_shape != "ribbon" && m_shape != "disc";
+}
+
 const std::shared_ptr<const Mesh>& MeshRenderer::mesh() const {
+    if (!m_mesh && !m_meshFromCode && !m_model.empty()) validateLoaded();
     if (!m_mesh && !m_meshFromCode) {
         if (m_shape == "box") m_mesh = procedural::box(m_size);
         else if (m_shape == "cylinder") m_mesh = procedural::cylinder(m_size.x * 0.5f, m_size.y, m_segments);
