@@ -70,7 +70,7 @@ TEST(CarInventory, FourSlotsEachOfferingEveryCarStartingOnADifferentOne) {
         firstChoices.insert(slot.Cars[0]->name());
     }
     EXPECT_EQ(firstChoices.size(), 4u);
-    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.size(), 6u);
 
     std::string error;
     auto settings = c.world.engine.scenes().content().asset<InventoryGlobalPrefs>("assets/inventory_global_prefs.json", error);

@@ -108,7 +108,9 @@ std::vector<float> readFloats(const tinygltf::Model& m, int accessorIndex, int w
 }
 
 std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessorIndex, std::size_t vertexCount, const std::string& what) {
-    const tinygltf::Accessor& a = m.accessors.at(static_cast<std::size_t>(accessorIndex));
+    if (accessorIndex >= static_cast<int>(m.accessors.size()))
+        throw ModelError(what + " indices name accessor " + std::to_string(accessorIndex) + ", which does not exist");
+    const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessorIndex)];
     if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
         throw ModelError(what + " indices are not unsigned integers");
@@ -178,12 +180,13 @@ std::shared_ptr<const Mesh> convertMesh(const tinygltf::Model& m, int meshIndex,
             v.colour = glm::vec4(toDisplay(c.r), toDisplay(c.g), toDisplay(c.b), std::clamp(c.a, 0.f, 1.f));
             mesh->vertices.push_back(v);
         }
-        // Mirroring reverses the winding: swap two corners to keep faces facing out.
-        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) mesh->triangle(first + idx[t], first + idx[t + 2], first + idx[t + 1]);
+        // glTF faces turn counter-clockwise seen from outside; mirrored, they turn
+        // clockwise, which is the game's own way (its meshes and its camera agree on it).
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) mesh->triangle(first + idx[t], first + idx[t + 1], first + idx[t + 2]);
         if (nrm.empty()) { // flat normals from the faces
             for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-                MeshVertex* c[3] = {&mesh->vertices[first + idx[t]], &mesh->vertices[first + idx[t + 2]], &mesh->vertices[first + idx[t + 1]]};
-                const glm::vec3 f = glm::cross(c[1]->position - c[0]->position, c[2]->position - c[0]->position);
+                MeshVertex* c[3] = {&mesh->vertices[first + idx[t]], &mesh->vertices[first + idx[t + 1]], &mesh->vertices[first + idx[t + 2]]};
+                const glm::vec3 f = glm::cross(c[2]->position - c[0]->position, c[1]->position - c[0]->position);
                 const float len = glm::length(f);
                 for (MeshVertex* v : c) v->normal = len > 0 ? f / len : glm::vec3(0, 1, 0);
             }
