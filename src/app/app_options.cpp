@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/services/quality_settings.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +76,7 @@ Options:
   --windowed           play in a window (the default)
   --resolution WxH     size of the window or full screen mode, e.g. 1280x720
   --fps                show frames per second and frame time (F3 toggles it)
+  --quality LEVEL      render quality to start on: Low, Medium or High (the default)
   --touch              show the on-screen touch buttons in races (also shown on
                        touch screens; the mouse presses them like a finger)
   --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
@@ -117,6 +120,11 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
             if (error.empty() && (!parseDecimal(value, out.screenshotAfter) || out.screenshotAfter < 0))
                 error = "--after needs a number of seconds, got '" + value + "'";
             sawAfter = true;
+        } else if (takeValue(args, i, "quality", value, error)) {
+            const auto levels = defaultQualityLevels();
+            for (std::size_t l = 0; l < levels.size(); ++l)
+                if (levels[l].name == value) out.quality = static_cast<int>(l);
+            if (error.empty() && out.quality < 0) error = "--quality needs Low, Medium or High, got '" + value + "'";
         } else if (takeValue(args, i, "resolution", value, error)) {
             if (error.empty() && !parseSize(value, out.width, out.height))
                 error = "--resolution needs WIDTHxHEIGHT (64 to 16384 each), got '" + value + "'";

@@ -23,6 +23,7 @@ RIM = "#C9CDD2"
 RIM_DARK = "#4A4D52"
 GLASS = "#22313F"
 TRIM = "#1A1A1C"
+FORWARD, BACKWARD, UP = (0, 0, 1), (0, 0, -1), (0, 1, 0)
 UNDER = "#121214"
 HEADLIGHT = "#FFF3C4"
 TAILLIGHT = "#D8141C"
@@ -97,13 +98,15 @@ def build_body(car):
     rings = [body_ring(z, yb, yt, hw) for z, yb, yt, hw in stations]
 
     def colour(r, e):
-        if e == 7 or r < 0 and False:
+        if r < 0 or e < 0:
+            return paint  # the nose and tail
+        if e == 7:
             return UNDER  # the floor
-        if e == 0 or e == 6:
+        if e in (0, 6):
             return TRIM  # lower chamfers read as sills
         return paint
 
-    b.loft(rings, lambda r, e: UNDER if e == 7 else colour(r, e))
+    b.loft(rings, colour)
     z_rear, z_front = stations[0][0], stations[-1][0]
     front, rear = stations[-1], stations[0]
     # Lights, grille and bumpers on the end faces (just proud of them).
@@ -112,18 +115,18 @@ def build_body(car):
     for s in (1, -1):
         x0, x1 = s * fhw * 0.52, s * fhw * 0.90
         y0, y1 = fy0 + (fy1 - fy0) * 0.50, fy0 + (fy1 - fy0) * 0.88
-        b.face([(x0, y0, zf), (x1, y0, zf), (x1, y1, zf), (x0, y1, zf)], HEADLIGHT)
-        b.face([(x1, y0 - 0.05, zf), (s * fhw * 0.97, y0 - 0.05, zf), (s * fhw * 0.97, y0 + 0.03, zf), (x1, y0 + 0.03, zf)], INDICATOR)
+        b.face([(x0, y0, zf), (x1, y0, zf), (x1, y1, zf), (x0, y1, zf)], HEADLIGHT, out=FORWARD)
+        b.face([(x1, y0 - 0.05, zf), (s * fhw * 0.97, y0 - 0.05, zf), (s * fhw * 0.97, y0 + 0.03, zf), (x1, y0 + 0.03, zf)], INDICATOR, out=FORWARD)
     b.face([(-fhw * 0.45, fy0 + 0.08, zf), (fhw * 0.45, fy0 + 0.08, zf), (fhw * 0.45, fy0 + (fy1 - fy0) * 0.6, zf),
-            (-fhw * 0.45, fy0 + (fy1 - fy0) * 0.6, zf)], TRIM)
+            (-fhw * 0.45, fy0 + (fy1 - fy0) * 0.6, zf)], TRIM, out=FORWARD)
     b.box((0, fy0 + 0.02, z_front + 0.03), (fhw * 2.02, 0.12, 0.10), car["accent"] if "bull_bar" not in car["extras"] else TRIM)
     ry0, ry1, rhw = rear[1], rear[2], rear[3]
     zr = z_rear - 0.012
     for s in (1, -1):
         x0, x1 = s * rhw * 0.55, s * rhw * 0.92
         y0, y1 = ry0 + (ry1 - ry0) * 0.55, ry0 + (ry1 - ry0) * 0.85
-        b.face([(x0, y0, zr), (x0, y1, zr), (x1, y1, zr), (x1, y0, zr)], TAILLIGHT)
-    b.face([(-rhw * 0.3, ry0 + 0.12, zr), (-rhw * 0.3, ry0 + 0.26, zr), (rhw * 0.3, ry0 + 0.26, zr), (rhw * 0.3, ry0 + 0.12, zr)], "#E8E8E8")
+        b.face([(x0, y0, zr), (x0, y1, zr), (x1, y1, zr), (x1, y0, zr)], TAILLIGHT, out=BACKWARD)
+    b.face([(-rhw * 0.3, ry0 + 0.12, zr), (-rhw * 0.3, ry0 + 0.26, zr), (rhw * 0.3, ry0 + 0.26, zr), (rhw * 0.3, ry0 + 0.12, zr)], "#E8E8E8", out=BACKWARD)
     b.box((0, ry0 + 0.02, z_rear - 0.03), (rhw * 2.02, 0.12, 0.10), TRIM)
     # Wheel arches: flared half rings over each tyre, the tyre showing below.
     track, base, radius, width = car["wheel"]
@@ -144,9 +147,11 @@ def arch(b, side, x, z, radius, width):
         for a in (a0, a1):
             pts.append(((z + math.cos(a) * inner), radius + math.sin(a) * inner, (z + math.cos(a) * outer), radius + math.sin(a) * outer))
         (zi0, yi0, zo0, yo0), (zi1, yi1, zo1, yo1) = pts
-        b.face([(xb, yo0, zo0), (xb, yo1, zo1), (xb, yi1, zi1), (xb, yi0, zi0)], TRIM)  # outer face
-        b.face([(xa, yo0, zo0), (xb, yo0, zo0), (xb, yo1, zo1), (xa, yo1, zo1)], TRIM)  # top
-        b.face([(xa, yi0, zi0), (xa, yi1, zi1), (xb, yi1, zi1), (xb, yi0, zi0)], UNDER)  # underside
+        mid = (a0 + a1) / 2
+        radial = (0, math.sin(mid), math.cos(mid))
+        b.face([(xb, yo0, zo0), (xb, yo1, zo1), (xb, yi1, zi1), (xb, yi0, zi0)], TRIM, out=(side, 0, 0))  # outer face
+        b.face([(xa, yo0, zo0), (xb, yo0, zo0), (xb, yo1, zo1), (xa, yo1, zo1)], TRIM, out=radial)  # top
+        b.face([(xa, yi0, zi0), (xa, yi1, zi1), (xb, yi1, zi1), (xb, yi0, zi0)], UNDER, out=tuple(-c for c in radial))  # underside
 
 
 def cabin_ring(z, y0, y1, hw0, hw1):
@@ -179,7 +184,7 @@ def build_cabin(car):
         for (za, zb) in ((zr0, zr1), (zf0, zf1)):
             b.face([(s * (hwb + 0.004), belt, za), (s * (hwt + 0.004), roof, zb),
                     (s * (hwt + 0.004), roof, zb - math.copysign(0.08, zb - za)),
-                    (s * (hwb + 0.004), belt, za - math.copysign(0.10, zb - za))], car["paint"])
+                    (s * (hwb + 0.004), belt, za - math.copysign(0.10, zb - za))], car["paint"], out=(s, 0, 0))
     return b
 
 
@@ -211,9 +216,9 @@ def build_extras(car):
             for s in (0.16, -0.16):
                 y_f = cabin_base(car, z_front - 0.3) + 0.026
                 y_b = cabin_base(car, zf0 + 0.05) + 0.026
-                b.face([(s - 0.07, y_b, zf0 + 0.05), (s + 0.07, y_b, zf0 + 0.05), (s + 0.07, y_f, z_front - 0.25), (s - 0.07, y_f, z_front - 0.25)], accent)
+                b.face([(s - 0.07, y_b, zf0 + 0.05), (s + 0.07, y_b, zf0 + 0.05), (s + 0.07, y_f, z_front - 0.25), (s - 0.07, y_f, z_front - 0.25)], accent, out=UP)
                 b.face([(s - 0.07, roof + 0.006, zr1 + 0.05), (s + 0.07, roof + 0.006, zr1 + 0.05), (s + 0.07, roof + 0.006, zf1 - 0.05),
-                        (s - 0.07, roof + 0.006, zf1 - 0.05)], accent)
+                        (s - 0.07, roof + 0.006, zf1 - 0.05)], accent, out=UP)
         elif extra == "roof_rack":
             for zz in (zr1 + 0.2, (zr1 + zf1) / 2, zf1 - 0.2):
                 b.box((0, roof + 0.08, zz), (hwt * 2.1, 0.05, 0.06), TRIM)
@@ -242,7 +247,7 @@ def build_extras(car):
             # Open load bed behind the cabin: dark floor, painted sides, tailgate.
             zb0, zb1 = z_rear + 0.05, zr0 - 0.05
             top = car["stations"][1][2]
-            b.face([(-hw * 0.88, top - 0.2, zb0), (hw * 0.88, top - 0.2, zb0), (hw * 0.88, top - 0.2, zb1), (-hw * 0.88, top - 0.2, zb1)], UNDER)
+            b.face([(-hw * 0.88, top - 0.2, zb0), (hw * 0.88, top - 0.2, zb0), (hw * 0.88, top - 0.2, zb1), (-hw * 0.88, top - 0.2, zb1)], UNDER, out=UP)
             for s in (1, -1):
                 b.box((s * hw * 0.92, top + 0.1, (zb0 + zb1) / 2), (0.1, 0.22, zb1 - zb0), paint)
             b.box((0, top + 0.1, zb0), (hw * 1.94, 0.22, 0.08), paint)

@@ -45,14 +45,16 @@ class MeshBuilder:
 
     def __init__(self):
         self.verts = []
-        self.faces = []  # (vertex indices, colour)
+        self.faces = []  # (vertex indices, colour, outward direction or None)
 
     def v(self, p):
         self.verts.append(tuple(p))
         return len(self.verts) - 1
 
-    def face(self, points, colour):
-        self.faces.append(([self.v(p) for p in points], colour))
+    def face(self, points, colour, out=None):
+        """A face; `out` (a direction in game axes) says which way a lone face looks.
+        Faces of closed shells need none: they are turned outward together."""
+        self.faces.append(([self.v(p) for p in points], colour, out))
 
     def box(self, centre, size, colour):
         cx, cy, cz = centre
@@ -79,20 +81,28 @@ class MeshBuilder:
         """The Blender object (or one sharing `mesh`), placed in game axes."""
         if mesh is None:
             mesh = bpy.data.meshes.new(name)
-            colours = sorted({c for _, c in self.faces})
+            colours = sorted({c for _, c, _ in self.faces})
             for c in colours:
                 mesh.materials.append(material(c))
             bm = bmesh.new()
             bverts = [bm.verts.new(to_blender(p)) for p in self.verts]
-            for idx, c in self.faces:
+            hinted = []
+            for idx, c, out in self.faces:
                 try:
                     f = bm.faces.new([bverts[i] for i in idx])
                 except ValueError:
                     continue  # the same face twice
                 f.material_index = colours.index(c)
                 f.smooth = False
+                if out is not None:
+                    hinted.append((f, to_blender(out)))
             bmesh.ops.remove_doubles(bm, verts=bm.verts, dist=1e-5)
             bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+            for f, out in hinted:
+                if f.is_valid:
+                    f.normal_update()
+                    if sum(f.normal[i] * out[i] for i in range(3)) < 0:
+                        f.normal_flip()
             bm.to_mesh(mesh)
             bm.free()
         obj = bpy.data.objects.new(name, mesh)

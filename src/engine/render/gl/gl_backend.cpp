@@ -10,6 +10,8 @@
 #include "engine/render/image_file.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_shadow_map.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/gl/gl_ui_painter.h"
 #include "engine/render/light.h"
@@ -31,65 +33,6 @@ namespace velox {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    vUv = aUv;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vUv;
-uniform vec4 uColour;
-uniform bool uLit;
-uniform bool uTextured;
-uniform bool uSoft;        // round, soft-edged quads (particles)
-uniform sampler2D uTex;
-uniform vec3 uLightDir;    // the way the light travels
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform bool uFog;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-out vec4 outColour;
-void main() {
-    vec4 base = vColour * uColour;
-    if (uTextured) base *= texture(uTex, vUv);
-    if (uSoft) base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
-    vec3 c = base.rgb;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c = base.rgb * (uAmbient + uLightColour * diffuse);
-    }
-    if (uFog) {
-        float k = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.01), 0.0, 1.0);
-        c = mix(c, uFogColour, k);
-    }
-    outColour = vec4(c, base.a);
-}
-)";
-
 class GlRenderBackend : public RenderBackend {
 public:
     GlRenderBackend(Engine& engine, Window& window)
@@ -100,11 +43,17 @@ public:
     std::string init() {
         std::string error;
         if (!m_font.load(Font::kDefaultPath, error)) m_engine.log().warning("text will not show: {}", error);
-        if (std::string e = m_program.build(kMeshVertex, kMeshFragment); !e.empty()) return "mesh " + e;
+        if (std::string e = m_program.build(glsl::kMeshVertex, glsl::kMeshFragment); !e.empty()) return "mesh " + e;
+        if (std::string e = m_shadowProgram.build(glsl::kShadowVertex, glsl::kShadowFragment); !e.empty()) return "shadow " + e;
+        if (std::string e = m_skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment); !e.empty()) return "sky " + e;
+        glGenVertexArrays(1, &m_emptyVao);
         return m_ui.init();
     }
 
-    ~GlRenderBackend() override { releaseTarget(); }
+    ~GlRenderBackend() override {
+        releaseTarget();
+        if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    }
 
     void draw(const RenderFrame& frame) override {
         const glm::ivec2 screen = m_window.drawableSize();
@@ -114,7 +63,9 @@ public:
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen);
+        const GLuint target = multisampled ? m_fbo : 0;
+        for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
@@ -213,8 +164,81 @@ private:
         drawMesh(m_meshes.get(mesh), r.transform().localToWorldMatrix());
     }
 
-    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen) {
+    /// The sun's direction and colour (a default sun when the scene has no light).
+    static void sunOf(const RenderFrame& frame, glm::vec3& dir, glm::vec3& colour) {
+        dir = glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
+        colour = glm::vec3(1.f);
+        if (frame.light) {
+            dir = frame.light->direction();
+            colour = frame.light->colour() * frame.light->intensity();
+        }
+    }
+
+    /// Draws the casters' depth as the sun sees them around this camera's view; returns
+    /// false (and the camera draws unshadowed) when this quality level has no shadow map.
+    bool drawShadowMap(const Camera& camera, const RenderFrame& frame, glm::mat4& shadowViewProj) {
+        const int size = frame.quality.shadowMapSize;
+        if (size <= 0 || m_shadowsBroken) return false;
+        if (!m_shadowMap.ensure(size)) {
+            m_engine.log().warning("shadow maps ({0}x{0}) are not available here; drawing without them", size);
+            m_shadowsBroken = true;
+            return false;
+        }
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
+        // The square covers what is in front of the camera, a little behind it too.
+        const float radius = frame.quality.shadowDistance * 0.5f;
+        const glm::vec3 focus = camera.transform().position() + camera.transform().forward() * (radius * 0.8f);
+        shadowViewProj = GlShadowMap::fit(focus, lightDir, radius, size);
+        m_shadowMap.beginDrawing();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        m_shadowProgram.use();
+        glUniformMatrix4fv(m_shadowProgram.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        for (const MeshRenderer* r : frame.meshes) {
+            if (!r->castShadows() || r->colour().a < 0.999f) continue;
+            const auto& mesh = r->mesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            const GlMesh& gpu = m_meshes.get(mesh);
+            glUniformMatrix4fv(m_shadowProgram.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(r->transform().localToWorldMatrix()));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    void drawSky(const glm::mat4& viewProj, const RenderFrame& frame) {
+        const Environment& env = *frame.environment;
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        m_skyProgram.use();
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(m_skyProgram.uniform("uZenith"), 1, glm::value_ptr(env.skyColour()));
+        glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, glm::value_ptr(env.fogColour()));
+        const glm::vec3 toSun = -lightDir;
+        glUniform3fv(m_skyProgram.uniform("uSunDir"), 1, glm::value_ptr(toSun));
+        glUniform3fv(m_skyProgram.uniform("uSunColour"), 1, glm::value_ptr(lightColour));
+        glUniform1i(m_skyProgram.uniform("uSun"), frame.light ? 1 : 0);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen, GLuint target) {
         const glm::ivec4 rect = camera.pixelRect(screen);
+        const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
+        const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
+        glm::mat4 shadowViewProj(1.f);
+        const bool shadows = drawShadowMap(camera, frame, shadowViewProj);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(rect.x, rect.y, rect.z, rect.w);
         glEnable(GL_SCISSOR_TEST); // clear and draw only inside this camera's rectangle
         glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -222,22 +246,28 @@ private:
         glClearColor(bg.r, bg.g, bg.b, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        if (frame.environment && frame.environment->sky()) drawSky(viewProj, frame);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
 
-        const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
-        const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
         m_program.use();
         glUniformMatrix4fv(m_program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(m_program.uniform("uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.f, 0.4f)), lightColour(1.f);
-        if (frame.light) {
-            lightDir = frame.light->direction();
-            lightColour = frame.light->colour() * frame.light->intensity();
+        glUniform1i(m_program.uniform("uShadowMap"), 1);
+        glUniform1i(m_program.uniform("uShadows"), shadows ? 1 : 0);
+        glUniformMatrix4fv(m_program.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        if (shadows) {
+            const float texelMetres = frame.quality.shadowDistance / static_cast<float>(m_shadowMap.size());
+            glUniform1f(m_program.uniform("uShadowOffset"), texelMetres);
+            glUniform1f(m_program.uniform("uShadowTexel"), 1.f / static_cast<float>(m_shadowMap.size()));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
         }
+        glActiveTexture(GL_TEXTURE0);
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
         const glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
         glUniform3fv(m_program.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
         glUniform3fv(m_program.uniform("uLightColour"), 1, glm::value_ptr(lightColour));
@@ -253,7 +283,9 @@ private:
 
         std::vector<const MeshRenderer*> translucent;
         for (const MeshRenderer* r : frame.meshes) {
-            if (r->colour().a < 0.999f) translucent.push_back(r);
+            if (r->isBlobShadow()) {
+                if (frame.quality.blobShadows) translucent.push_back(r);
+            } else if (r->colour().a < 0.999f) translucent.push_back(r);
             else drawRenderer(*r);
         }
 
@@ -261,6 +293,7 @@ private:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        glUniform1i(m_program.uniform("uShadows"), 0);
         if (frame.quality.blobShadows) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -1);
@@ -279,7 +312,11 @@ private:
         std::stable_sort(translucent.begin(), translucent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
             return glm::dot(a->transform().position() - eye, camFwd) > glm::dot(b->transform().position() - eye, camFwd);
         });
-        for (const MeshRenderer* r : translucent) drawRenderer(*r);
+        for (const MeshRenderer* r : translucent) {
+            if (r->isBlobShadow()) glEnable(GL_POLYGON_OFFSET_FILL); // on the ground, drawn over it
+            drawRenderer(*r);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
         drawParticles(camera, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -316,6 +353,11 @@ private:
     Engine& m_engine;
     Window& m_window;
     GlProgram m_program;
+    GlProgram m_shadowProgram;
+    GlProgram m_skyProgram;
+    GlShadowMap m_shadowMap;
+    GLuint m_emptyVao = 0;
+    bool m_shadowsBroken = false;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     Font m_font;

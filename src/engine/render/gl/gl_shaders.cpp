@@ -1,0 +1,142 @@
+#include "engine/render/gl/gl_shaders.h"
+
+namespace velox::glsl {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowViewProj;
+uniform float uShadowOffset; // metres along the normal, against shadow acne
+uniform vec3 uLightDir;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUv;
+out vec3 vShadowPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColour = aColour;
+    vUv = aUv;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    // Faces the sun grazes need the most push.
+    float cosine = abs(dot(n, uLightDir));
+    float offset = uShadowOffset * (0.5 + 2.5 * sqrt(max(1.0 - cosine * cosine, 0.0)));
+    vShadowPos = (uShadowViewProj * vec4(world.xyz + n * offset, 1.0)).xyz * 0.5 + 0.5;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUv;
+in vec3 vShadowPos;
+uniform vec4 uColour;
+uniform bool uLit;
+uniform bool uTextured;
+uniform bool uSoft;        // round, soft-edged quads (particles)
+uniform sampler2D uTex;
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColour; // linear
+uniform vec3 uAmbient;     // as seen on screen
+uniform vec3 uEye;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+out vec4 outColour;
+vec3 toLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
+vec3 toScreen(vec3 c) { return pow(max(c, 0.0), vec3(1.0 / 2.2)); }
+float sunVisible() {
+    vec3 p = vShadowPos;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps: soft edges without a wide kernel.
+    float d = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    // Fade out toward the edge of the covered square so its border never shows.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, s * 0.25, fade);
+}
+void main() {
+    vec4 base = vColour * uColour;
+    if (uTextured) base *= texture(uTex, vUv);
+    if (uSoft) base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
+    vec3 albedo = toLinear(base.rgb);
+    vec3 c = albedo;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        if (uShadows && diffuse > 0.0) diffuse *= sunVisible();
+        // Sky light from above, a little less bounced up from the ground.
+        vec3 ambient = toLinear(uAmbient) * (0.85 + 0.15 * n.y);
+        c = albedo * (ambient + uLightColour * diffuse);
+    }
+    if (uFog) {
+        float k = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.01), 0.0, 1.0);
+        c = mix(c, toLinear(uFogColour), k * (2.0 - k)); // eases in, so the horizon melts into the sky
+    }
+    outColour = vec4(toScreen(c), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uShadowViewProj;
+void main() { gl_Position = uShadowViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;     // as seen on screen
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColour;  // linear
+uniform bool uSun;
+out vec4 outColour;
+vec3 toLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
+void main() {
+    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 horizon = toLinear(uHorizon), zenith = toLinear(uZenith);
+    vec3 c = mix(horizon, zenith, pow(up, 0.6));
+    if (dir.y < 0.0) c = horizon * (1.0 + dir.y * 0.25); // below the horizon: a little darker haze
+    if (uSun) {
+        float s = max(dot(dir, uSunDir), 0.0);
+        c += uSunColour * (pow(s, 12.0) * 0.12 + pow(s, 160.0) * 0.35);   // glow around the sun
+        c = mix(c, uSunColour * 3.0, smoothstep(0.99955, 0.99975, s)); // its disc
+    }
+    outColour = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+} // namespace velox::glsl
