@@ -54,7 +54,15 @@ std::string MeshRenderer::validateLoaded() const {
 }
 
 bool MeshRenderer::castShadows() const {
-    return m_castShadows && !m_isBlobShadow && !m_unlit && m_shape != "grid" && m_shape != "ribbon" && m_shape != "disc";
+    if (!m_castShadows || m_isBlobShadow || m_unlit) return false;
+    // Flat things (ground, road, markings) lie on what they would shade.
+    const Mesh* m = mesh().get();
+    if (!m) return false;
+    if (m_flatMesh != m->id()) {
+        m_flatMesh = m->id();
+        m_flat = m->boundsMax().y - m->boundsMin().y < 0.05f;
+    }
+    return !m_flat;
 }
 
 const std::shared_ptr<const Mesh>& MeshRenderer::mesh() const {

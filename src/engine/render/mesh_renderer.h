@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ class Mesh;
 /// node that is missing makes the file that holds the renderer a loading error.
 /// An object can ask for a blob shadow: a soft dark disc under it; a mesh marked
 /// `isBlobShadow` is itself one (drawn only where quality asks for blob shadows).
-/// Lit meshes cast shadows unless `castShadows` is off; flat ground shapes (grid, ribbon,
-/// disc) never do.
+/// Lit meshes cast shadows unless `castShadows` is off; flat ones (ground, road, less
+/// than 5 cm tall) never do.
 class MeshRenderer : public Component {
     VELOX_COMPONENT(MeshRenderer)
 public:
@@ -76,6 +77,8 @@ private:
     float m_blobShadowSize = 0;
     bool m_isBlobShadow = false;
     bool m_castShadows = true;
+    mutable std::uint64_t m_flatMesh = 0; // the mesh m_flat was worked out for
+    mutable bool m_flat = false;
     mutable std::shared_ptr<const Mesh> m_mesh;
     bool m_meshFromCode = false;
 };

@@ -215,13 +215,16 @@ private:
         const Environment& env = *frame.environment;
         glm::vec3 lightDir, lightColour;
         sunOf(frame, lightDir, lightColour);
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque meshes at the far plane: only uncovered pixels pay for it.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         m_skyProgram.use();
         const glm::mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(m_skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(m_skyProgram.uniform("uZenith"), 1, glm::value_ptr(env.skyColour()));
-        glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, glm::value_ptr(env.fogColour()));
+        const glm::vec3 zenith = env.skyColour() * env.skyColour(), horizon = env.fogColour() * env.fogColour(); // to linear light
+        glUniform3fv(m_skyProgram.uniform("uZenith"), 1, glm::value_ptr(zenith));
+        glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, glm::value_ptr(horizon));
         const glm::vec3 toSun = -lightDir;
         glUniform3fv(m_skyProgram.uniform("uSunDir"), 1, glm::value_ptr(toSun));
         glUniform3fv(m_skyProgram.uniform("uSunColour"), 1, glm::value_ptr(lightColour));
@@ -248,7 +251,6 @@ private:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        if (frame.environment && frame.environment->sky()) drawSky(viewProj, frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
@@ -262,13 +264,15 @@ private:
             const float texelMetres = frame.quality.shadowDistance / static_cast<float>(m_shadowMap.size());
             glUniform1f(m_program.uniform("uShadowOffset"), texelMetres);
             glUniform1f(m_program.uniform("uShadowTexel"), 1.f / static_cast<float>(m_shadowMap.size()));
+            glUniform1i(m_program.uniform("uShadowTaps"), 4);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
         }
         glActiveTexture(GL_TEXTURE0);
         glm::vec3 lightDir, lightColour;
         sunOf(frame, lightDir, lightColour);
-        const glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
+        glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
+        ambient *= ambient; // to linear light
         glUniform3fv(m_program.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
         glUniform3fv(m_program.uniform("uLightColour"), 1, glm::value_ptr(lightColour));
         glUniform3fv(m_program.uniform("uAmbient"), 1, glm::value_ptr(ambient));
@@ -277,7 +281,8 @@ private:
         const bool fog = frame.environment && frame.environment->fog() && frame.quality.fog;
         glUniform1i(m_program.uniform("uFog"), fog ? 1 : 0);
         if (fog) {
-            glUniform3fv(m_program.uniform("uFogColour"), 1, glm::value_ptr(frame.environment->fogColour()));
+            const glm::vec3 fogColour = frame.environment->fogColour() * frame.environment->fogColour();
+            glUniform3fv(m_program.uniform("uFogColour"), 1, glm::value_ptr(fogColour));
             glUniform2f(m_program.uniform("uFogRange"), frame.environment->fogStart(), frame.environment->fogEnd());
         }
 
@@ -287,6 +292,10 @@ private:
                 if (frame.quality.blobShadows) translucent.push_back(r);
             } else if (r->colour().a < 0.999f) translucent.push_back(r);
             else drawRenderer(*r);
+        }
+        if (frame.environment && frame.environment->sky()) {
+            drawSky(viewProj, frame);
+            m_program.use();
         }
 
         // Everything see-through: blended, depth-tested, not writing depth.

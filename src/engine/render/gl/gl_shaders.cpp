@@ -46,28 +46,36 @@ uniform bool uSoft;        // round, soft-edged quads (particles)
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColour; // linear
-uniform vec3 uAmbient;     // as seen on screen
+uniform vec3 uAmbient;     // linear
 uniform vec3 uEye;
 uniform bool uFog;
-uniform vec3 uFogColour;
+uniform vec3 uFogColour;   // linear
 uniform vec2 uFogRange;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowTaps;
 out vec4 outColour;
-vec3 toLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
-vec3 toScreen(vec3 c) { return pow(max(c, 0.0), vec3(1.0 / 2.2)); }
+// Gamma 2 (a square and a square root) stands in for the screen's 2.2: close, and cheap
+// on a software renderer.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toScreen(vec3 c) { return sqrt(max(c, 0.0)); }
 float sunVisible() {
     vec3 p = vShadowPos;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps: soft edges without a wide kernel.
-    float d = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    // One filtered tap (the map's own 2 x 2 comparison), or four for softer edges.
+    float s;
+    if (uShadowTaps < 4) {
+        s = texture(uShadowMap, p);
+    } else {
+        float d = uShadowTexel * 0.75;
+        s = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+                    texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z)));
+    }
     // Fade out toward the edge of the covered square so its border never shows.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, s * 0.25, fade);
+    return mix(1.0, s, fade);
 }
 void main() {
     vec4 base = vColour * uColour;
@@ -81,12 +89,12 @@ void main() {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         if (uShadows && diffuse > 0.0) diffuse *= sunVisible();
         // Sky light from above, a little less bounced up from the ground.
-        vec3 ambient = toLinear(uAmbient) * (0.85 + 0.15 * n.y);
+        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
         c = albedo * (ambient + uLightColour * diffuse);
     }
     if (uFog) {
         float k = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.01), 0.0, 1.0);
-        c = mix(c, toLinear(uFogColour), k * (2.0 - k)); // eases in, so the horizon melts into the sky
+        c = mix(c, uFogColour, k * (2.0 - k)); // eases in, so the horizon melts into the sky
     }
     outColour = vec4(toScreen(c), base.a);
 }
@@ -115,27 +123,27 @@ void main() {
 const char* const kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
-uniform vec3 uZenith;     // as seen on screen
+uniform vec3 uZenith;     // linear
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColour;  // linear
 uniform bool uSun;
 out vec4 outColour;
-vec3 toLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
 void main() {
     vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 horizon = toLinear(uHorizon), zenith = toLinear(uZenith);
-    vec3 c = mix(horizon, zenith, pow(up, 0.6));
+    vec3 horizon = uHorizon, zenith = uZenith;
+    vec3 c = mix(horizon, zenith, sqrt(up));
     if (dir.y < 0.0) c = horizon * (1.0 + dir.y * 0.25); // below the horizon: a little darker haze
     if (uSun) {
         float s = max(dot(dir, uSunDir), 0.0);
-        c += uSunColour * (pow(s, 12.0) * 0.12 + pow(s, 160.0) * 0.35);   // glow around the sun
+        float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
+        c += uSunColour * (s16 * 0.14 + s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * 0.3); // glow around the sun
         c = mix(c, uSunColour * 3.0, smoothstep(0.99955, 0.99975, s)); // its disc
     }
-    outColour = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+    outColour = vec4(sqrt(c), 1.0);
 }
 )";
 
