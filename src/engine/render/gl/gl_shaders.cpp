@@ -80,7 +80,11 @@ float sunVisible() {
 void main() {
     vec4 base = vColour * uColour;
     if (uTextured) base *= texture(uTex, vUv);
-    if (uSoft) base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
+    if (uSoft) { // a soft ball, lit from above
+        float r = length(vUv - vec2(0.5));
+        base.a *= 1.0 - smoothstep(0.22, 0.5, r);
+        base.rgb *= 0.8 + 0.3 * vUv.y - 0.2 * r;
+    }
     vec3 albedo = toLinear(base.rgb);
     vec3 c = albedo;
     if (uLit) {
