@@ -287,12 +287,25 @@ private:
         }
 
         std::vector<const MeshRenderer*> translucent;
+        std::vector<std::pair<float, const MeshRenderer*>> opaque;
         for (const MeshRenderer* r : frame.meshes) {
             if (r->isBlobShadow()) {
                 if (frame.quality.blobShadows) translucent.push_back(r);
-            } else if (r->colour().a < 0.999f) translucent.push_back(r);
-            else drawRenderer(*r);
+            } else if (r->colour().a < 0.999f) {
+                translucent.push_back(r);
+            } else {
+                // Things standing up (cars, walls), nearest first; then flat ones (road,
+                // ground), smallest first. The depth test then spares the pixels hidden
+                // behind: the road under the cars, the ground under the road.
+                glm::vec3 lo, hi;
+                r->worldBounds(lo, hi);
+                const bool flat = hi.y - lo.y < 0.05f;
+                const float key = flat ? 1e9f + (hi.x - lo.x) * (hi.z - lo.z) : glm::length((lo + hi) * 0.5f - eye);
+                opaque.emplace_back(key, r);
+            }
         }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [distance, r] : opaque) drawRenderer(*r);
         if (frame.environment && frame.environment->sky()) {
             drawSky(viewProj, frame);
             m_program.use();
