@@ -9,6 +9,7 @@
 #include "engine/render/font.h"
 #include "engine/render/image_file.h"
 #include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_msaa_target.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_shadow_map.h"
@@ -38,7 +39,7 @@ public:
     GlRenderBackend(Engine& engine, Window& window)
         : m_engine(engine), m_window(window),
           m_textures(engine.log(), [&engine](const std::string& name) { return engine.scenes().content().resolve(name); }),
-          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))) {}
+          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))), m_msaa(engine.log()) {}
 
     std::string init() {
         std::string error;
@@ -51,31 +52,23 @@ public:
     }
 
     ~GlRenderBackend() override {
-        releaseTarget();
         if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     }
 
     void draw(const RenderFrame& frame) override {
         const glm::ivec2 screen = m_window.drawableSize();
-        const bool multisampled = bindTarget(screen, frame.quality.msaaSamples);
+        const GLuint target = m_msaa.bind(screen, frame.quality.msaaSamples);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const GLuint target = multisampled ? m_fbo : 0;
         for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen, target);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
-        if (multisampled) {
-            // Resolve the samples into the window's back buffer.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
+        if (target) m_msaa.resolve(screen);
     }
 
     std::string capture(const std::string& path) override {
@@ -97,51 +90,6 @@ public:
     }
 
 private:
-    /// Draws into a multisampled target of the window's size when the quality level asks
-    /// for samples; false when drawing straight into the window.
-    bool bindTarget(glm::ivec2 size, int samples) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(samples, static_cast<int>(most));
-        if (samples <= 1 || m_msaaBroken || size.x <= 0 || size.y <= 0) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        if (size != m_targetSize || samples != m_targetSamples) {
-            releaseTarget();
-            glGenFramebuffers(1, &m_fbo);
-            glGenRenderbuffers(1, &m_colour);
-            glGenRenderbuffers(1, &m_depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-            glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                m_engine.log().warning("multisampling ({} samples) is not available here; drawing without it", samples);
-                m_msaaBroken = true;
-                releaseTarget();
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                return false;
-            }
-            m_targetSize = size;
-            m_targetSamples = samples;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        return true;
-    }
-
-    void releaseTarget() {
-        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-        if (m_colour) glDeleteRenderbuffers(1, &m_colour);
-        if (m_depth) glDeleteRenderbuffers(1, &m_depth);
-        m_fbo = m_colour = m_depth = 0;
-        m_targetSize = glm::ivec2(0);
-        m_targetSamples = 0;
-    }
-
     void setMaterial(const glm::vec4& colour, bool lit, GLuint texture) {
         glUniform4fv(m_program.uniform("uColour"), 1, glm::value_ptr(colour));
         glUniform1i(m_program.uniform("uLit"), lit ? 1 : 0);
@@ -386,10 +334,7 @@ private:
     GlUiPainter m_ui;
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;
-    GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
-    glm::ivec2 m_targetSize{0};
-    int m_targetSamples = 0;
-    bool m_msaaBroken = false;
+    GlMsaaTarget m_msaa;
 };
 
 } // namespace
