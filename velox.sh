@@ -86,6 +86,7 @@ case "$cmd" in
   content)
     setup "${CONTENT_PACKAGES[@]}"
     blender -b --factory-startup -P tools/blender/cars.py -- content/models
+    blender -b --factory-startup -P tools/blender/props.py -- content/models/props.glb
     blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb ;;
   run)
     setup
