@@ -117,7 +117,7 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     prefs.setInt(PrefKeys::HowManyPlayers, choices.players);
     if (choices.difficulty >= 0) prefs.setInt(PrefKeys::DifficultyChoise, choices.difficulty);
     for (int slot = 0; slot < 4; ++slot)
-        if (!prefs.hasKey(PrefKeys::PlayerCarLastSelection(slot))) prefs.setInt(PrefKeys::PlayerCarLastSelection(slot), 0);
+        if (!prefs.hasKey(PrefKeys::PlayerCarLastSelection(slot))) prefs.setInt(PrefKeys::PlayerCarLastSelection(slot), PrefKeys::DefaultCarSelection(slot));
 
     if (std::string error = scenes.loadNow(choices.track); !error.empty()) {
         std::fprintf(stderr, "velox race: %s\n", error.c_str());

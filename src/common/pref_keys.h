@@ -56,8 +56,11 @@ inline constexpr int ActionCount = 9;
 inline constexpr const char* ActionWords[ActionCount] = {"Left", "Right", "Acceleration", "Break", "Other",
                                                          "Respawn", "Validate", "Back", "Pause"};
 
-/// int: index into the slot's car list, "Player_" + slot + "_CarLastSelection".
+/// int: index into the slot's car list, "Player_" + slot + "_CarLastSelection". Every
+/// slot lists the same cars in the same order; absent, a slot takes the car of its own
+/// index (DefaultCarSelection), so a fresh grid holds four different cars.
 inline std::string PlayerCarLastSelection(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }
+inline int DefaultCarSelection(int slot) { return slot; }
 /// string: name of the car last shown for the slot, "Player_" + slot + "_Car".
 inline std::string PlayerCar(int slot) { return "Player_" + std::to_string(slot) + "_Car"; }
 /// string: a track's lock, scene name + "_Lock".

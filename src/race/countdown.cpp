@@ -25,6 +25,12 @@ void Countdown::describe(velox::Describe& d) {
     d.operation("Pause", &Countdown::Pause);
 }
 
+std::string Countdown::validateLoaded() const {
+    if (list_Txt.size() <= kMaxTexts) return {};
+    return fmt::format("the countdown has {} texts; it can show at most {}, one per second of a minute", list_Txt.size(),
+                       kMaxTexts);
+}
+
 void Countdown::onStart() {
     Timer = static_cast<float>(list_Txt.size());
     _audio = object().getComponent<velox::AudioSource>();

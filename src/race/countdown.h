@@ -33,6 +33,11 @@ public:
     velox::AudioSource* _audio = nullptr;
     Game_Manager* gameManager = nullptr;
 
+    /// The step is the whole seconds left modulo 60, so a countdown has at most 60 texts.
+    static constexpr std::size_t kMaxTexts = 60;
+
+    /// A countdown with more texts than steps can show is a loading error.
+    std::string validateLoaded() const override;
     void onStart() override;
     void onFrame() override;
     /// One countdown step; runs every frame while armed, unpaused and time is left.

@@ -242,7 +242,9 @@ CarController* Game_Manager::spawnCar(int slot) {
         return nullptr;
     }
     const auto& cars = slots[slot].Cars;
-    int k = GamePrefs(*engine()).getInt(PrefKeys::PlayerCarLastSelection(slot));
+    // Every slot lists the same cars: a slot with no stored choice takes the car of its
+    // own index, so a fresh grid shows four different cars.
+    int k = GamePrefs(*engine()).getInt(PrefKeys::PlayerCarLastSelection(slot), PrefKeys::DefaultCarSelection(slot));
     if (k < 0 || k >= static_cast<int>(cars.size())) {
         engine()->log().warning("{}: stored car {} is not in the slot's list of {}; using its first car", slotName, k,
                                 cars.size());

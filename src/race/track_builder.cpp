@@ -33,6 +33,7 @@ glm::vec3 flatRight(const glm::vec3& direction) {
 void TrackBuilder::describe(velox::Describe& d) {
     d.field("path", &TrackBuilder::path);
     d.field("startLine", &TrackBuilder::startLine);
+    d.field("startLineDistance", &TrackBuilder::startLineDistance);
     d.field("roadWidth", &TrackBuilder::roadWidth);
     d.field("wallHeight", &TrackBuilder::wallHeight);
     d.field("wallThickness", &TrackBuilder::wallThickness);
@@ -208,7 +209,7 @@ void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float l
 }
 
 void TrackBuilder::buildStart() {
-    const Sample line = sampleAt(0);
+    const Sample line = sampleAt(startLineDistance);
     if (startLine) {
         startLine->transform().setPosition(line.position);
         startLine->transform().lookAt(line.position + line.direction);
@@ -219,7 +220,7 @@ void TrackBuilder::buildStart() {
         box->setTrigger(true);
     }
     for (int slot = 0; slot < 4; ++slot) {
-        const float distance = -(gridFirstGap + gridSpacing * static_cast<float>(slot));
+        const float distance = startLineDistance - (gridFirstGap + gridSpacing * static_cast<float>(slot));
         const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * roadWidth * 0.25f;
         const Sample s = sampleAt(distance);
         place(fmt::format("Start_Position_0{}", slot + 1), s, lateral);

@@ -23,8 +23,15 @@ class TrackBuilder : public velox::Behaviour {
 public:
     /// The path to build along; the object "Track_Path" when not set.
     velox::TrackPath* path = nullptr;
-    /// The start-line trigger ("StartLine_lapCounter"), placed across the road at distance 0.
+    /// The start-line trigger ("StartLine_lapCounter"), placed across the road at
+    /// `startLineDistance`.
     velox::Object* startLine = nullptr;
+    /// Where the start line stands along the path, metres. A car's lap count rises as its
+    /// distance passes the path's start, and the start line must see the new count when
+    /// the car reaches it, so the line stands well after the path's start; far enough for
+    /// the whole grid to stand after it too, so the cars are ranked in grid order from the
+    /// first frame.
+    float startLineDistance = 32;
     /// Metres.
     float roadWidth = 12;
     float wallHeight = 1.2f;

@@ -12,4 +12,7 @@ class CheckOtherCarCollision : public velox::Behaviour {
 public:
     /// The aim point it moves.
     velox::Object* CarTarget = nullptr;
+
+    /// Moves the aim point sideways: its local position becomes (NewPosX, 0, 0), metres.
+    void ChangeCarTargetPosition(float NewPosX);
 };

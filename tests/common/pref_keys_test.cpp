@@ -15,4 +15,28 @@ TEST(PrefKeys, ComposedKeysJoinTheirPartsAsStored) {
     EXPECT_STREQ(PrefKeys::ActionWords[8], "Pause");
 }
 
+// Stored data relies on these exact spellings: a changed letter would orphan every
+// existing store.
+TEST(PrefKeys, FixedKeysKeepTheirStoredSpelling) {
+    struct Case {
+        const char* key;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {PrefKeys::WeAreOnTrack, "WeAreOnTrack"},
+        {PrefKeys::Which_GameMode, "Which_GameMode"},
+        {PrefKeys::HowManyPlayers, "HowManyPlayers"},
+        {PrefKeys::DifficultyChoise, "DifficultyChoise"},
+        {PrefKeys::CurrentScore, "CurrentScore"},
+        {PrefKeys::LastTableLoaded, "LastTableLoaded"},
+        {PrefKeys::LastTimeTrialPlayer, "LastTimeTrialPlayer"},
+        {PrefKeys::GlobalVolume, "GlobalVolume"},
+        {PrefKeys::Accept, "accept"},
+        {PrefKeys::ModeArcade, "Arcade"},
+        {PrefKeys::ModeTimeTrial, "TimeTrial"},
+        {PrefKeys::Unlocked, "Unlocked"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(c.key, c.stored);
+}
+
 } // namespace

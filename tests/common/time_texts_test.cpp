@@ -17,3 +17,19 @@ TEST(LeaderboardTimeText, AlwaysShowsTwoDigitMinutes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RaceTimeText, MinutesOnlyFromOneMinuteOn) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.f, "00:000"},       {7.25f, "07:250"},       {59.9999f, "59:999"},     {61.5f, "1:01:500"},
+        {599.5f, "9:59:500"},  {600.f, "10:00:000"},    {725.25f, "12:05:250"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RaceTimeText(c.seconds), c.text) << c.seconds;
+}
+
+} // namespace

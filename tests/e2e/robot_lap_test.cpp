@@ -1,9 +1,9 @@
-// A robot player drives player 1's car round the whole first track the way a person
-// would: it reads player 1's stored key bindings, holds the throttle key and taps the
-// steering keys toward a point on the track path a little ahead of the car. The car
-// must get round without leaving the road, rolling over or needing a respawn.
+// A robot player (robot_driver.h) drives player 1's car round the whole first track
+// through player 1's stored key bindings. The car must get round without leaving the
+// road, rolling over or needing a respawn.
 
 #include "support/test_world.h"
+#include "robot_driver.h"
 
 #include "app/register_game.h"
 #include "engine/core/engine.h"
@@ -26,33 +26,6 @@
 
 namespace velox::test {
 namespace {
-
-/// Holds or lets go of one key through the scripted input, queueing only changes.
-struct RobotKey {
-    Input* input = nullptr;
-    KeyCode code = Key::None;
-    bool down = false;
-    void set(bool want) {
-        if (want == down) return;
-        input->queueKey(code, want);
-        down = want;
-    }
-};
-
-/// Where along the path the point lies: the nearest path distance, searched around a
-/// guess (the robot's own idea of its progress).
-float nearestDistance(const TrackPath& path, const glm::vec3& p, float guess, float span, float stepSize) {
-    float best = guess, bestD2 = 1e30f;
-    for (float s = guess - span; s <= guess + span; s += stepSize) {
-        const glm::vec3 q = path.positionAt(s);
-        const float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best = s;
-        }
-    }
-    return best;
-}
 
 // Parameter: the car player 1 chose (index into the first grid slot's car list), so
 // every car of the game is driven round.
@@ -83,13 +56,8 @@ TEST_P(RobotDriver, DrivesPlayerOneRoundTheFirstTrackOnTheRoad) {
     const float halfCar = 1.0f;
 
     // Player 1's keyboard bindings, as the race manager stored them.
-    auto bound = [&](const char* action) {
-        return keyCodeFromName(prefs.getString(PrefKeys::Binding(1, PrefKeys::DeviceDesktop, action)));
-    };
-    RobotKey throttle{&input, bound("Acceleration")}, left{&input, bound("Left")}, right{&input, bound("Right")};
-    ASSERT_NE(throttle.code, Key::None);
-    ASSERT_NE(left.code, Key::None);
-    ASSERT_NE(right.code, Key::None);
+    RobotPlayer robot(input, prefs, 1);
+    ASSERT_TRUE(robot.hasKeys());
 
     // Wait out the start countdown; the countdown releases the grid through the race
     // manager's RaceStart at its last step (called here should the countdown not run).
@@ -99,48 +67,31 @@ TEST_P(RobotDriver, DrivesPlayerOneRoundTheFirstTrackOnTheRoad) {
     ASSERT_NE(car->rb, nullptr);
 
     const float length = path.length();
-    float progress = nearestDistance(path, car->rb->position(), length / 2, length / 2, 1.f);
-    const float start = progress;
+    robot.takeWheel(*car, path);
     float worstOffset = 0, topSpeed = 0;
     double lapTime = -1;
     const double startTime = world.engine.clock().time();
     bool rolled = false, respawned = false;
 
     for (int frame = 0; frame < 60 * 50 && lapTime < 0; ++frame) {
-        const glm::vec3 pos = car->rb->position();
-        const float speed = car->rb->speed();
-        progress = nearestDistance(path, pos, progress, 10.f, 0.25f);
-        const glm::vec3 centre = path.positionAt(progress);
-        const float offset = glm::length(glm::vec2(pos.x - centre.x, pos.z - centre.z));
-        EXPECT_LT(offset, halfRoad - halfCar) << "off the road " << (progress - start) << " m into the lap";
+        robot.drive();
+        EXPECT_LT(robot.offset, halfRoad - halfCar) << "off the road " << robot.driven() << " m into the lap";
         // The grid slot itself is beside the centre line; judge the driving after it.
-        if (progress - start > 30) worstOffset = std::max(worstOffset, offset);
-        topSpeed = std::max(topSpeed, speed);
+        if (robot.driven() > 30) worstOffset = std::max(worstOffset, robot.offset);
+        topSpeed = std::max(topSpeed, car->rb->speed());
         rolled = rolled || car->transform().up().y < 0.5f;
         respawned = respawned || car->b_CarIsRespawning;
-        if (progress - start >= length) {
+        if (robot.driven() >= length) {
             lapTime = world.engine.clock().time() - startTime;
             break;
         }
-
-        // Look further ahead the faster the car goes, as a driver does.
-        const glm::vec3 aim = path.positionAt(progress + 6.f + 0.45f * speed);
-        const glm::vec3 forward = car->transform().forward();
-        const glm::vec3 toAim = aim - pos;
-        const float side = forward.z * toAim.x - forward.x * toAim.z; // > 0: aim to the right
-        const float angle = glm::degrees(std::atan2(side, forward.x * toAim.x + forward.z * toAim.z));
-        throttle.set(true);
-        left.set(angle < -3.f);
-        right.set(angle > 3.f);
         world.stepFrames(1);
     }
-    throttle.set(false);
-    left.set(false);
-    right.set(false);
+    robot.letGo();
 
     std::printf("[ robot lap ] %s: lap %.2f s, top speed %.1f m/s, furthest from the centre line %.2f m (road half width %.1f m)\n",
                 car->object().name().c_str(), lapTime, topSpeed, worstOffset, halfRoad);
-    ASSERT_GT(lapTime, 0) << "the car did not get round; it reached " << (progress - start) << " of " << length << " m";
+    ASSERT_GT(lapTime, 0) << "the car did not get round; it reached " << robot.driven() << " of " << length << " m";
     EXPECT_FALSE(rolled);
     EXPECT_FALSE(respawned);
     RecordProperty("lap_seconds", std::to_string(lapTime));

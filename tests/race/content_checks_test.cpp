@@ -49,6 +49,19 @@ TEST_F(ContentChecks, TrackWithTwoWaypointsIsALoadingError) {
         << error;
 }
 
+TEST_F(ContentChecks, CountdownOfMoreThanSixtyTextsIsALoadingError) {
+    auto scene = [](int texts) {
+        std::string list;
+        for (int i = 0; i < texts; ++i) list += (i ? ", \"" : "\"") + std::to_string(texts - i) + "\"";
+        return R"({ "objects": [ { "name": "Game_Manager", "components": [ { "type": "Countdown", "list_Txt": [)" + list +
+               "] } ] } ] }";
+    };
+    EXPECT_EQ(load(scene(60)), "") << "sixty texts: one a second for a minute";
+    const std::string error = load(scene(61));
+    EXPECT_NE(error.find("scenes/track.json: /objects/0/components/0: the countdown has 61 texts"), std::string::npos)
+        << error;
+}
+
 TEST_F(ContentChecks, CarTemplateWithoutItsDrivePointNamesTheTemplateAndThePart) {
     // The real car with its drive-force point taken out.
     std::string car = readRealFile("templates/cars/velox_comet.json");

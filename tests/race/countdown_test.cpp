@@ -98,5 +98,17 @@ TEST_F(CountdownTest, WithoutItsLabelItNeverReleasesTheCars) {
     EXPECT_TRUE(carsHeld());
 }
 
+TEST_F(CountdownTest, FramesThatStallTwoSecondsStillShowEveryTextAndReleaseTheCars) {
+    // Each frame of the process lasts two seconds; the frame clamp keeps every step.
+    std::vector<std::string> shown;
+    for (int i = 0; i < 100 && f.countdown->Timer > 0; ++i) {
+        f.world.stepFrames(1, 2.0);
+        if (shown.empty() || shown.back() != text->text) shown.push_back(text->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!", ""}));
+    EXPECT_FALSE(carsHeld());
+    EXPECT_TRUE(f.lapCounter->startTimer);
+}
+
 } // namespace
 } // namespace velox::test

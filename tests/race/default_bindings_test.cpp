@@ -22,25 +22,46 @@ std::set<std::string> bindingKeysIn(const PreferenceStore& store) {
 }
 
 // A fresh installation: the first race scene writes every player × device × action
-// key, all strings, and nothing else under "PP_".
-TEST(DefaultBindings, FreshStoreGetsAll36Keys) {
+// key, all strings, each with its built-in value, and nothing else under "PP_".
+TEST(DefaultBindings, FreshStoreGetsAll36BuiltInValues) {
+    struct Row {
+        const char* action;
+        const char* pad1;
+        const char* keyboard1;
+        const char* pad2;
+        const char* keyboard2;
+    };
+    // Steering sits on one stick axis: both directions name the same axis.
+    const Row table[] = {
+        {"Left", "Joystick1Axis1", "LeftArrow", "Joystick2Axis1", "S"},
+        {"Right", "Joystick1Axis1", "RightArrow", "Joystick2Axis1", "F"},
+        {"Acceleration", "Joystick1Axis6", "UpArrow", "Joystick2Axis6", "E"},
+        {"Break", "Joystick1Axis5", "DownArrow", "Joystick2Axis5", "D"},
+        {"Other", "", "", "", ""},
+        {"Respawn", "Joystick1Button19", "H", "Joystick2Button19", "C"},
+        {"Validate", "Joystick1Button16", "", "Joystick2Button16", ""},
+        {"Back", "Joystick1Button17", "", "Joystick2Button17", ""},
+        {"Pause", "Joystick1Button9", "", "Joystick2Button9", ""},
+    };
     RaceFixture f;
     f.start();
-    const std::set<std::string> keys = bindingKeysIn(*f.prefs);
-    EXPECT_EQ(keys.size(), 36u);
-    for (int player = 1; player <= 2; ++player)
-        for (const char* device : {"Desktop", "Pad"})
-            for (const char* action : {"Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"}) {
-                const std::string key = "PP_" + std::to_string(player) + "_" + device + "_" + action;
-                ASSERT_TRUE(keys.count(key)) << key;
-                EXPECT_TRUE(std::holds_alternative<std::string>(f.prefs->values().find(key)->second)) << key;
-            }
-    // Steering sits on one stick axis: both directions name the same axis.
-    EXPECT_EQ(f.prefs->getString("PP_1_Pad_Left"), "Joystick1Axis1");
-    EXPECT_EQ(f.prefs->getString("PP_1_Pad_Right"), "Joystick1Axis1");
-    EXPECT_EQ(f.prefs->getString("PP_1_Desktop_Left"), "LeftArrow");
-    EXPECT_EQ(f.prefs->getString("PP_2_Pad_Respawn"), "Joystick2Button19");
-    EXPECT_EQ(f.prefs->getString("PP_2_Desktop_Respawn"), "C");
+    std::set<std::string> expectedKeys;
+    for (const Row& row : table) {
+        const std::pair<std::string, const char*> cells[] = {
+            {std::string("PP_1_Pad_") + row.action, row.pad1},
+            {std::string("PP_1_Desktop_") + row.action, row.keyboard1},
+            {std::string("PP_2_Pad_") + row.action, row.pad2},
+            {std::string("PP_2_Desktop_") + row.action, row.keyboard2},
+        };
+        for (const auto& [key, value] : cells) {
+            expectedKeys.insert(key);
+            const auto stored = f.prefs->values().find(key);
+            ASSERT_NE(stored, f.prefs->values().end()) << key;
+            ASSERT_TRUE(std::holds_alternative<std::string>(stored->second)) << key;
+            EXPECT_EQ(std::get<std::string>(stored->second), value) << key;
+        }
+    }
+    EXPECT_EQ(bindingKeysIn(*f.prefs), expectedKeys);
 }
 
 // Only the marker is tested. Deleting it brings every default back, the player's own

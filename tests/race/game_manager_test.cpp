@@ -98,6 +98,36 @@ TEST_F(GameManagerTest, TwoPlayerArcadeMakesSlotOneHumanAndSplitsTheScreen) {
     EXPECT_FALSE(f.lapCounter->player2IsManageByCPU);
 }
 
+// Slot 1's driver and player 2's displays follow "HowManyPlayers"; any count other than
+// 1 or 2 leaves both as the template and the scene made them.
+TEST(GameManagerPlayers, SlotOneDriverAndDisplaysByPlayerCount) {
+    struct Case {
+        int players;
+        bool templateAI;
+        bool displaysShown;
+        bool expectAI;
+        bool expectShown;
+    };
+    const Case cases[] = {
+        {1, false, true, true, false},
+        {2, true, false, false, true},
+        {0, false, false, false, false},
+        {3, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        RaceFixture f;
+        f.inventory->inventoryItem[1].Cars[0]->getComponent<CarAI>()->setEnabled(c.templateAI);
+        for (Object* o : {f.manager->Player2Position, f.manager->Player2PositionPart2, f.manager->Player2LapCounter})
+            o->setActive(c.displaysShown);
+        f.choose("Arcade", c.players);
+        f.start();
+        ASSERT_NE(f.manager->list_Cars[1], nullptr);
+        EXPECT_EQ(RaceFixture::aiOn(f.manager->list_Cars[1]), c.expectAI) << c.players << " players";
+        for (Object* o : {f.manager->Player2Position, f.manager->Player2PositionPart2, f.manager->Player2LapCounter})
+            EXPECT_EQ(o->activeSelf(), c.expectShown) << c.players << " players: " << o->name();
+    }
+}
+
 TEST_F(GameManagerTest, TimeTrialPlacesOneCarFromSlotZeroOnTheFourthStart) {
     f.choose("TimeTrial", 1, {1, 1, 1, 1});
     f.start();
@@ -253,8 +283,10 @@ TEST_F(GameManagerTest, TestModeRacesTheDesignersCarsAndShowsTheOverlay) {
     EXPECT_FALSE(f.menu->List_GroupCanvas[7]->object().activeSelf());
     EXPECT_TRUE(f.countdown->b_ActivateCountdown);
     EXPECT_EQ(f.manager->cam_P1->target, f.manager->list_Cars[0]->camTarget);
-    // The lap counter collects the cars itself in test mode.
-    EXPECT_FALSE(f.lapCounter->initDone);
+    // The lap counter collects the designer's cars itself in test mode.
+    EXPECT_TRUE(f.lapCounter->initDone);
+    EXPECT_EQ(f.lapCounter->carController[0], f.manager->list_Cars[0]);
+    EXPECT_EQ(f.lapCounter->carController[2], f.manager->list_Cars[2]);
 }
 
 TEST_F(GameManagerTest, WithoutCountdownTestModeCarsAreFreeAtOnce) {

@@ -10,6 +10,7 @@
 #include "engine/data/content_library.h"
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/text.h"
 #include "frontend/menu_manager.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -36,15 +37,19 @@ struct TrackWorld {
         prefs = &world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
         world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
     }
+    /// Stores the race choices as the menus would and loads the track.
+    std::string loadRace(const char* mode, int players) {
+        prefs->setString(PrefKeys::Which_GameMode, mode);
+        prefs->setInt(PrefKeys::HowManyPlayers, players);
+        return world.engine.scenes().loadFileNow(kTrackFile);
+    }
     TestWorld world;
     PreferenceStore* prefs = nullptr;
 };
 
 TEST(Track01, LoadsWithTheWholeSceneContract) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
     Scene& scene = t.world.scene();
     for (const char* name : {"Game_Manager", "StartLine_lapCounter", "Track_Path", "Start_Position_01", "Start_Position_02",
                              "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
@@ -92,9 +97,7 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
 
 TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 1);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
     t.world.stepFrames(2);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -112,9 +115,7 @@ TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
 
 TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
     TrackWorld t;
-    t.prefs->setString(PrefKeys::Which_GameMode, "Arcade");
-    t.prefs->setInt(PrefKeys::HowManyPlayers, 2);
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.loadRace("Arcade", 2), "");
     t.world.runFor(3);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -127,6 +128,59 @@ TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
         EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)), 1.f) << "slot " << slot;
         EXPECT_GT(car->transform().up().y, 0.95f) << "slot " << slot << " stays upright";
     }
+}
+
+// What of the HUD each race shows: player 2's displays only in a two-player race, player
+// 1's position everywhere but in Time Trial; lap and timer always.
+TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
+    struct Case {
+        const char* mode;
+        int players;
+        bool p1Position, p2;
+    };
+    const Case cases[] = {{"Arcade", 1, true, false}, {"Arcade", 2, true, true}, {"TimeTrial", 1, false, false}};
+    for (const Case& c : cases) {
+        TrackWorld t;
+        ASSERT_EQ(t.loadRace(c.mode, c.players), "");
+        t.world.stepFrames(2);
+        const LapCounter& lc = *Game_Manager::instance->lapcounter;
+        EXPECT_NE(lc.inventoryItemCar, nullptr);
+        const std::string what = std::string(c.mode) + " " + std::to_string(c.players);
+        auto shown = [&](const Text* label) { return label && label->object().activeInHierarchy(); };
+        EXPECT_EQ(shown(lc.Txt_P1), c.p1Position) << what;
+        EXPECT_TRUE(shown(lc.Txt_P1_Lap)) << what;
+        EXPECT_TRUE(shown(lc.Txt_Timer)) << what;
+        for (const Text* label : {lc.Txt_P2, lc.Txt_P2_Lap, lc.Txt_P2_Timer}) EXPECT_EQ(shown(label), c.p2) << what;
+    }
+}
+
+// Restarting a race loads the track scene again over the running one: the new scene has
+// its own race manager, grid and countdown, and nothing of the old race is left.
+TEST(Track01, ReloadingTheTrackStartsAFreshRace) {
+    TrackWorld t;
+    ASSERT_EQ(t.loadRace("Arcade", 1), "");
+    t.world.runFor(5);
+    ASSERT_NE(Game_Manager::instance, nullptr);
+    ASSERT_TRUE(Game_Manager::instance->lapcounter->startTimer) << "the first race is under way";
+
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    t.world.stepFrames(1);
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_NE(gm, nullptr) << "the new scene's race manager took over";
+    EXPECT_EQ(gm->object().scene(), &t.world.scene());
+    EXPECT_FALSE(gm->lapcounter->startTimer);
+    EXPECT_EQ(gm->lapcounter->Timer, 0.f);
+    int cars = 0;
+    for (Object* o : t.world.scene().findAll("Car"))
+        if (auto* car = o->getComponent<CarController>()) {
+            ++cars;
+            EXPECT_TRUE(car->b_CountdownActivate) << o->name() << " waits for the new countdown";
+            EXPECT_EQ(car->gameManager, gm);
+        }
+    EXPECT_EQ(cars, 4);
+    t.world.runFor(3.5);
+    EXPECT_TRUE(gm->lapcounter->startTimer) << "the new countdown released the grid";
+    EXPECT_FALSE(gm->list_Cars[0]->b_CountdownActivate);
 }
 
 // A track file whose path is missing or too short cannot be raced; the error names the file.

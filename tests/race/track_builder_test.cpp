@@ -64,6 +64,11 @@ TEST(TrackBuilder, GridIsStaggeredBehindTheStartLine) {
     const glm::vec3 forward = line->transform().forward();
     const glm::vec3 right = line->transform().right();
     EXPECT_TRUE(line->getComponent<BoxCollider>()->isTrigger());
+    // The path starts well before the line, so a lap has been counted when a car reaches
+    // it, and before the last grid slot, so the grid ranks in its order from the start.
+    EXPECT_GT(-glm::dot(t.path->positionAt(0) - origin, forward), 8.f);
+    const glm::vec3 lastSlot = t.scene().find("Start_Position_04")->transform().position();
+    EXPECT_GT(glm::dot(lastSlot - t.path->positionAt(0), t.path->routePoint(0).direction), 1.f);
     float previousBehind = 0;
     for (int slot = 0; slot < 4; ++slot) {
         Object* start = t.scene().find(fmt::format("Start_Position_0{}", slot + 1));

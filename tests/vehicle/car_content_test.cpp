@@ -4,6 +4,7 @@
 #include "support/test_world.h"
 
 #include "app/register_game.h"
+#include "common/pref_keys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_library.h"
@@ -51,26 +52,25 @@ TEST(CarInventory, FreshAssetHasItsDefaults) {
     EXPECT_EQ(settings.Canvas_TestMode, nullptr);
 }
 
-TEST(CarInventory, FourSlotsEachOfferingEveryCarStartingOnADifferentOne) {
+TEST(CarInventory, EverySlotOffersTheSameCarsInOrderAndAFreshGridHasFourDifferentCars) {
     Content c;
     auto inventory = c.inventory();
     ASSERT_NE(inventory, nullptr);
     ASSERT_EQ(inventory->inventoryItem.size(), 4u);
-    std::set<std::string> firstChoices;
-    std::set<std::string> all;
-    for (const ItemCar& slot : inventory->inventoryItem) {
-        ASSERT_GE(slot.Cars.size(), 4u);
-        std::set<std::string> names;
-        for (const Object* car : slot.Cars) {
-            ASSERT_NE(car, nullptr);
-            names.insert(car->name());
-            all.insert(car->name());
-        }
-        EXPECT_EQ(names.size(), slot.Cars.size());
-        firstChoices.insert(slot.Cars[0]->name());
-    }
-    EXPECT_EQ(firstChoices.size(), 4u);
-    EXPECT_EQ(all.size(), 6u);
+    auto names = [](const ItemCar& slot) {
+        std::vector<std::string> out;
+        for (const Object* car : slot.Cars) out.push_back(car ? car->name() : "(empty)");
+        return out;
+    };
+    // Index k is the same car in every slot: the computer slots' shuffle relies on it.
+    const std::vector<std::string> first = names(inventory->inventoryItem[0]);
+    EXPECT_EQ(first.size(), 6u) << "the game's six cars";
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size()) << "no car twice in a list";
+    for (const ItemCar& slot : inventory->inventoryItem) EXPECT_EQ(names(slot), first);
+    // A slot with no stored choice takes its default: four different cars.
+    std::set<std::string> freshGrid;
+    for (int slot = 0; slot < 4; ++slot) freshGrid.insert(first.at(PrefKeys::DefaultCarSelection(slot)));
+    EXPECT_EQ(freshGrid.size(), 4u);
 
     std::string error;
     auto settings = c.world.engine.scenes().content().asset<InventoryGlobalPrefs>("assets/inventory_global_prefs.json", error);
