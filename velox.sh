@@ -87,7 +87,8 @@ case "$cmd" in
     setup "${CONTENT_PACKAGES[@]}"
     blender -b --factory-startup -P tools/blender/cars.py -- content/models
     blender -b --factory-startup -P tools/blender/props.py -- content/models/props.glb
-    blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb ;;
+    blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb
+    blender -b --factory-startup -P tools/blender/fixture_textured.py -- tests/fixtures/models/fixture_textured.glb ;;
   run)
     setup
     build build/release -DCMAKE_BUILD_TYPE=Release

@@ -22,7 +22,8 @@ struct ModelNode {
 };
 
 /// A 3D model read from a glTF 2.0 binary (.glb): its node tree with names, and each
-/// node's mesh (positions, normals, vertex colours times the material's base colour).
+/// node's mesh (positions, normals, texture coordinates, vertex colours times the
+/// material's base colour; pictures in the file are kept undecoded and not drawn).
 /// glTF's right-handed axes are turned into the game's (x right, y up, z forward) by
 /// mirroring x, so a model made in any tool shows the way it was drawn.
 /// Shared read-only once loaded.

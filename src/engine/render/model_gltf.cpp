@@ -155,8 +155,9 @@ std::shared_ptr<const Mesh> convertMesh(const tinygltf::Model& m, int meshIndex,
         if (pos == prim.attributes.end()) throw ModelError(name + " has a part without positions");
         const std::vector<float> p = readFloats(m, pos->second, 3, (name + " positions").c_str());
         const std::size_t n = p.size() / 3;
-        std::vector<float> nrm, col;
+        std::vector<float> nrm, col, uv;
         if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) nrm = readFloats(m, it->second, 3, (name + " normals").c_str());
+        if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) uv = readFloats(m, it->second, 2, (name + " texture coordinates").c_str());
         if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end()) col = readFloats(m, it->second, 4, (name + " colours").c_str());
         glm::vec4 factor(1.f);
         if (prim.material >= 0 && prim.material < static_cast<int>(m.materials.size())) {
@@ -165,6 +166,7 @@ std::shared_ptr<const Mesh> convertMesh(const tinygltf::Model& m, int meshIndex,
         }
         if (nrm.size() != 0 && nrm.size() != n * 3) throw ModelError(name + " has a different number of normals and positions");
         if (col.size() != 0 && col.size() != n * 4) throw ModelError(name + " has a different number of colours and positions");
+        if (uv.size() != 0 && uv.size() != n * 2) throw ModelError(name + " has a different number of texture coordinates and positions");
         std::vector<std::uint32_t> idx;
         if (prim.indices >= 0) idx = readIndices(m, prim.indices, n, name);
         else
@@ -175,6 +177,7 @@ std::shared_ptr<const Mesh> convertMesh(const tinygltf::Model& m, int meshIndex,
             MeshVertex v;
             v.position = mirror({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
             if (!nrm.empty()) v.normal = mirror({nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]});
+            if (!uv.empty()) v.uv = {uv[i * 2], uv[i * 2 + 1]};
             glm::vec4 c = factor;
             if (!col.empty()) c *= glm::vec4(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]);
             v.colour = glm::vec4(toDisplay(c.r), toDisplay(c.g), toDisplay(c.b), std::clamp(c.a, 0.f, 1.f));

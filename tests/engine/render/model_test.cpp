@@ -87,6 +87,33 @@ TEST(Model, ReadsTheNodeTreeBlenderWrote) {
     EXPECT_EQ(model->subtreeMesh(tip), nullptr);
 }
 
+// The other common shape of a Blender export (tools/blender/fixture_textured.py): a
+// UV-mapped cube with a vertex colour layer and a packed picture, a smooth ball under it.
+TEST(Model, ReadsAnOrdinaryTexturedExport) {
+    std::string error;
+    auto model = loadModelFile(std::string(VELOX_TEST_FIXTURE_DIR) + "/models/fixture_textured.glb", error);
+    ASSERT_NE(model, nullptr) << error;
+    const ModelNode* crate = model->find("Crate");
+    const ModelNode* ball = model->find("Ball");
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->parent, model->indexOf("Crate"));
+    EXPECT_EQ(crate->triangles, 12);
+    glm::vec2 uvMin(1e9f), uvMax(-1e9f);
+    for (const MeshVertex& v : crate->mesh->vertices) {
+        EXPECT_NEAR(v.colour.r, 0.5f, 0.02f) << "the half-grey colour layer, as seen on screen";
+        uvMin = glm::min(uvMin, v.uv);
+        uvMax = glm::max(uvMax, v.uv);
+    }
+    EXPECT_GT(uvMax.x - uvMin.x, 0.2f) << "texture coordinates read";
+    // Smooth shading: each vertex of the ball has its own normal, pointing out of it.
+    for (const MeshVertex& v : ball->mesh->vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-3f);
+        EXPECT_GT(glm::dot(v.normal, v.position), 0.f);
+    }
+    EXPECT_NEAR(positionOf(model->worldMatrix(model->indexOf("Ball"))).y, 1.f, 1e-5f);
+}
+
 TEST(Model, InspectPrintsTheTreeIndentedWithTrianglesAndBounds) {
     std::string error;
     auto model = loadModelFile(kFixture, error);
