@@ -32,6 +32,7 @@ void MeshRenderer::describe(Describe& d) {
     d.field("isBlobShadow", &MeshRenderer::m_isBlobShadow);
     d.field("castShadows", &MeshRenderer::m_castShadows);
     d.field("mesh", &MeshRenderer::m_mesh); // runtime: copies share the mesh
+    d.field("modelPicture", &MeshRenderer::m_modelPicture);
     d.field("meshFromCode", &MeshRenderer::m_meshFromCode);
 }
 
@@ -49,6 +50,7 @@ std::string MeshRenderer::validateLoaded() const {
     }
     // Built once here, so every copy of this object shares it.
     m_mesh = model->subtreeMesh(node);
+    m_modelPicture = model->subtreePicture(node);
     if (!m_mesh) return m_model + (m_node.empty() ? std::string(" has no mesh") : " has no mesh at or under node \"" + m_node + "\"");
     return {};
 }

@@ -12,6 +12,7 @@
 namespace velox {
 
 class Mesh;
+struct ModelPicture;
 
 /// Shows a mesh at its object's placement with a material: a colour (times the mesh's
 /// vertex colours), an optional texture (a picture under the content folder), lit or not.
@@ -48,6 +49,9 @@ public:
     bool isBlobShadow() const { return m_isBlobShadow; }
     bool castShadows() const;
     const std::string& model() const { return m_model; }
+    /// The model node's base colour picture, if it or a node below it has one (the first
+    /// found covers the whole shown mesh; drawn where `texture` is empty).
+    const std::shared_ptr<const ModelPicture>& modelPicture() const { return m_modelPicture; }
     const std::string& node() const { return m_node; }
 
     std::string validateLoaded() const override;
@@ -80,6 +84,7 @@ private:
     mutable std::uint64_t m_flatMesh = 0; // the mesh m_flat was worked out for
     mutable bool m_flat = false;
     mutable std::shared_ptr<const Mesh> m_mesh;
+    mutable std::shared_ptr<const ModelPicture> m_modelPicture;
     bool m_meshFromCode = false;
 };
 

@@ -60,6 +60,19 @@ std::shared_ptr<const Mesh> Model::subtreeMesh(int node) const {
     return mesh;
 }
 
+std::shared_ptr<const ModelPicture> Model::subtreePicture(int node) const {
+    if (node < 0) {
+        for (int r : roots)
+            if (auto p = subtreePicture(r)) return p;
+        return nullptr;
+    }
+    const ModelNode& n = nodes[static_cast<std::size_t>(node)];
+    if (n.picture) return n.picture;
+    for (int c : n.children)
+        if (auto p = subtreePicture(c)) return p;
+    return nullptr;
+}
+
 bool Model::meshBounds(int node, glm::vec3& min, glm::vec3& max) const {
     const ModelNode& n = nodes[static_cast<std::size_t>(node)];
     if (!n.mesh || n.mesh->vertices.empty()) return false;

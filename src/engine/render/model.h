@@ -11,6 +11,14 @@ namespace velox {
 
 class Mesh;
 
+/// A picture from a model file (a material's base colour texture), 8-bit RGBA rows from
+/// the top. Shared read-only; `id` tells pictures apart for the renderer's cache.
+struct ModelPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t id = 0;
+};
+
 /// One node of a model: a name, a placement relative to its parent and maybe a mesh.
 struct ModelNode {
     std::string name;
@@ -19,11 +27,13 @@ struct ModelNode {
     glm::mat4 local{1.f};          ///< placement in the parent's axes (game axes, metres)
     std::shared_ptr<const Mesh> mesh; ///< in the node's own axes; nullptr for an empty node
     int triangles = 0;
+    /// The base colour picture of the node's mesh (its first textured part), or nullptr.
+    std::shared_ptr<const ModelPicture> picture;
 };
 
 /// A 3D model read from a glTF 2.0 binary (.glb): its node tree with names, and each
 /// node's mesh (positions, normals, texture coordinates, vertex colours times the
-/// material's base colour; pictures in the file are kept undecoded and not drawn).
+/// material's base colour) and base colour picture.
 /// glTF's right-handed axes are turned into the game's (x right, y up, z forward) by
 /// mirroring x, so a model made in any tool shows the way it was drawn.
 /// Shared read-only once loaded.
@@ -40,6 +50,8 @@ public:
     /// The node's mesh merged with every mesh below it, in the node's own axes
     /// (nullptr when there is none). The whole model when `node` is -1.
     std::shared_ptr<const Mesh> subtreeMesh(int node) const;
+    /// The node's picture, else the first one below it (nullptr when none has one).
+    std::shared_ptr<const ModelPicture> subtreePicture(int node) const;
     /// Bounds of the node's own mesh in the model's axes; false when it has none.
     bool meshBounds(int node, glm::vec3& min, glm::vec3& max) const;
 };

@@ -38,9 +38,6 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
     if (err) *err += "writing is not allowed";
     return false;
 }
-// Pictures are not drawn from models (colours come from the vertices and materials),
-// so embedded images are kept undecoded.
-bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
 
 // glTF is right-handed; the game's axes are x right, y up, z forward (left-handed).
 // Mirroring x turns one into the other.
@@ -145,6 +142,30 @@ float toDisplay(float linear) {
     return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.f / 2.4f) - 0.055f;
 }
 
+/// The picture a material shows as its base colour, converted once per image.
+std::shared_ptr<const ModelPicture> pictureOf(const tinygltf::Model& m, int material, std::vector<std::shared_ptr<const ModelPicture>>& cache) {
+    if (material < 0 || material >= static_cast<int>(m.materials.size())) return nullptr;
+    const int texture = m.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness.baseColorTexture.index;
+    if (texture < 0 || texture >= static_cast<int>(m.textures.size())) return nullptr;
+    const int source = m.textures[static_cast<std::size_t>(texture)].source;
+    if (source < 0 || source >= static_cast<int>(m.images.size())) return nullptr;
+    auto& cached = cache[static_cast<std::size_t>(source)];
+    if (cached) return cached;
+    const tinygltf::Image& img = m.images[static_cast<std::size_t>(source)];
+    // stb hands 8-bit pictures over as RGBA; anything else (16-bit) is drawn without.
+    if (img.bits != 8 || img.component != 4 || img.width <= 0 || img.height <= 0 ||
+        img.image.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4)
+        return nullptr;
+    static std::uint64_t nextId = 1;
+    auto picture = std::make_shared<ModelPicture>();
+    picture->width = img.width;
+    picture->height = img.height;
+    picture->rgba = img.image;
+    picture->id = nextId++;
+    cached = picture;
+    return cached;
+}
+
 std::shared_ptr<const Mesh> convertMesh(const tinygltf::Model& m, int meshIndex, int& triangles) {
     const tinygltf::Mesh& src = m.meshes.at(static_cast<std::size_t>(meshIndex));
     auto mesh = std::make_shared<Mesh>();
@@ -221,6 +242,7 @@ std::shared_ptr<const Model> convert(const tinygltf::Model& src) {
     model->nodes.resize(src.nodes.size());
     std::vector<std::shared_ptr<const Mesh>> meshes(src.meshes.size());
     std::vector<int> meshTriangles(src.meshes.size(), 0);
+    std::vector<std::shared_ptr<const ModelPicture>> pictures(src.images.size());
     for (std::size_t i = 0; i < src.nodes.size(); ++i) {
         const tinygltf::Node& n = src.nodes[i];
         ModelNode& node = model->nodes[i];
@@ -232,6 +254,8 @@ std::shared_ptr<const Model> convert(const tinygltf::Model& src) {
             if (!cached) cached = convertMesh(src, n.mesh, meshTriangles[static_cast<std::size_t>(n.mesh)]);
             node.mesh = cached;
             node.triangles = meshTriangles[static_cast<std::size_t>(n.mesh)];
+            for (const tinygltf::Primitive& prim : src.meshes[static_cast<std::size_t>(n.mesh)].primitives)
+                if ((node.picture = pictureOf(src, prim.material, pictures))) break;
         }
         for (int c : n.children) {
             if (c < 0 || c >= static_cast<int>(src.nodes.size())) throw ModelError("node '" + n.name + "' has a child that does not exist");
@@ -290,7 +314,6 @@ std::shared_ptr<const Model> loadModelBytes(const std::vector<std::uint8_t>& byt
     }
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&refuseFileExists, &keepPath, &refuseRead, &refuseWrite, nullptr});
-    loader.SetImageLoader(&skipImage, nullptr);
     tinygltf::Model src;
     std::string err, warn;
     bool ok = false;

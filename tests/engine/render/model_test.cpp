@@ -16,8 +16,8 @@ namespace {
 
 const std::string kFixture = std::string(VELOX_TEST_FIXTURE_DIR) + "/models/fixture_tree.glb";
 
-std::vector<std::uint8_t> fixtureBytes() {
-    std::ifstream in(kFixture, std::ios::binary);
+std::vector<std::uint8_t> fixtureBytes(const std::string& file = kFixture) {
+    std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -106,6 +106,14 @@ TEST(Model, ReadsAnOrdinaryTexturedExport) {
         uvMax = glm::max(uvMax, v.uv);
     }
     EXPECT_GT(uvMax.x - uvMin.x, 0.2f) << "texture coordinates read";
+    // The packed 4 x 4 checker, decoded: light and dark texels side by side.
+    ASSERT_NE(crate->picture, nullptr);
+    EXPECT_EQ(crate->picture->width, 4);
+    EXPECT_EQ(crate->picture->height, 4);
+    ASSERT_EQ(crate->picture->rgba.size(), 64u);
+    EXPECT_GT(std::abs(int(crate->picture->rgba[0]) - int(crate->picture->rgba[4])), 100);
+    EXPECT_EQ(ball->picture, nullptr);
+    EXPECT_EQ(model->subtreePicture(model->indexOf("Crate")), crate->picture);
     // Smooth shading: each vertex of the ball has its own normal, pointing out of it.
     for (const MeshVertex& v : ball->mesh->vertices) {
         EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-3f);
@@ -164,6 +172,16 @@ const BadFile kBadFiles[] = {
     {"accessor longer than its data", [] { return withJson("\"count\":24", "\"count\":99"); }, "runs past the end"},
     {"indices that do not exist", [] { return withJson("\"indices\":2", "\"indices\":9"); }, "indices accessor out of bounds"},
     {"a root that is also a child", [] { return withJson("\"children\":[0]", "\"children\":[3]"); }, "also a child"},
+    {"a picture that is not a picture",
+     [] {
+         auto b = fixtureBytes(std::string(VELOX_TEST_FIXTURE_DIR) + "/models/fixture_textured.glb");
+         const std::string all(b.begin(), b.end());
+         const auto png = all.find("\x89PNG");
+         EXPECT_NE(png, std::string::npos);
+         if (png != std::string::npos) std::memcpy(b.data() + png, "JUNK", 4);
+         return b;
+     },
+     "image"},
     {"a node naming a missing mesh", [] { return withJson("\"mesh\":0,\"name\":\"Arm\"", "\"mesh\":7,\"name\":\"Arm\""); }, "mesh"},
 };
 

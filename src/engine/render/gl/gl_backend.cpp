@@ -18,6 +18,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_backend.h"
@@ -108,7 +109,9 @@ private:
     void drawRenderer(const MeshRenderer& r) {
         const auto& mesh = r.mesh();
         if (!mesh || mesh->indices.empty()) return;
-        setMaterial(r.colour(), !r.unlit(), m_textures.picture(r.texture()));
+        GLuint texture = m_textures.picture(r.texture());
+        if (!texture && r.texture().empty() && r.modelPicture()) texture = m_textures.modelPicture(*r.modelPicture());
+        setMaterial(r.colour(), !r.unlit(), texture);
         drawMesh(m_meshes.get(mesh), r.transform().localToWorldMatrix());
     }
 
