@@ -11,6 +11,8 @@
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_world.h"
 
+#include <algorithm>
+
 namespace velox {
 
 void MeshRenderer::describe(Describe& d) {
@@ -57,12 +59,14 @@ std::string MeshRenderer::validateLoaded() const {
 
 bool MeshRenderer::castShadows() const {
     if (!m_castShadows || m_isBlobShadow || m_unlit) return false;
-    // Flat things (ground, road, markings) lie on what they would shade.
+    // Ground-like things (the ground, a road over hills, markings: flat, or facing up
+    // everywhere) can only shade what lies under them, and the ground already does.
     const Mesh* m = mesh().get();
     if (!m) return false;
     if (m_flatMesh != m->id()) {
         m_flatMesh = m->id();
-        m_flat = m->boundsMax().y - m->boundsMin().y < 0.05f;
+        m_flat = m->boundsMax().y - m->boundsMin().y < 0.05f ||
+                 std::all_of(m->vertices.begin(), m->vertices.end(), [](const MeshVertex& v) { return v.normal.y > 0.85f; });
     }
     return !m_flat;
 }

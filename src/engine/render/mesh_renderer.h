@@ -26,8 +26,8 @@ struct ModelPicture;
 /// node that is missing makes the file that holds the renderer a loading error.
 /// An object can ask for a blob shadow: a soft dark disc under it; a mesh marked
 /// `isBlobShadow` is itself one (drawn only where quality asks for blob shadows).
-/// Lit meshes cast shadows unless `castShadows` is off; flat ones (ground, road, less
-/// than 5 cm tall) never do.
+/// Lit meshes cast shadows unless `castShadows` is off; ground-like ones (less than 5 cm
+/// tall, or facing up everywhere: the ground, a road over hills) never do.
 class MeshRenderer : public Component {
     VELOX_COMPONENT(MeshRenderer)
 public:

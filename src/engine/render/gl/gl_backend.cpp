@@ -35,6 +35,12 @@ namespace velox {
 
 namespace {
 
+/// A camera's shadow for this frame: whether it has one, and the sun's view of it.
+struct CameraShadow {
+    bool on = false;
+    glm::mat4 viewProj{1.f};
+};
+
 class GlRenderBackend : public RenderBackend {
 public:
     GlRenderBackend(Engine& engine, Window& window)
@@ -58,13 +64,20 @@ public:
 
     void draw(const RenderFrame& frame) override {
         const glm::ivec2 screen = m_window.drawableSize();
+        // Every camera's shadow map first: switching targets in the middle of the frame
+        // would make a software renderer finish (and pay for) what it had so far.
+        std::vector<CameraShadow> shadows(frame.cameras.size());
+        while (m_shadowMaps.size() < shadows.size()) m_shadowMaps.push_back(std::make_unique<GlShadowMap>());
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i)
+            shadows[i].on = drawShadowMap(*frame.cameras[i], frame, *m_shadowMaps[i], shadows[i].viewProj);
         const GLuint target = m_msaa.bind(screen, frame.quality.msaaSamples);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen, target);
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i)
+            drawCamera(*frame.cameras[i], frame, screen, target, shadows[i].on ? m_shadowMaps[i].get() : nullptr, shadows[i].viewProj);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, screen.x, screen.y);
@@ -127,10 +140,10 @@ private:
 
     /// Draws the casters' depth as the sun sees them around this camera's view; returns
     /// false (and the camera draws unshadowed) when this quality level has no shadow map.
-    bool drawShadowMap(const Camera& camera, const RenderFrame& frame, glm::mat4& shadowViewProj) {
+    bool drawShadowMap(const Camera& camera, const RenderFrame& frame, GlShadowMap& map, glm::mat4& shadowViewProj) {
         const int size = frame.quality.shadowMapSize;
         if (size <= 0 || m_shadowsBroken) return false;
-        if (!m_shadowMap.ensure(size)) {
+        if (!map.ensure(size)) {
             m_engine.log().warning("shadow maps ({0}x{0}) are not available here; drawing without them", size);
             m_shadowsBroken = true;
             return false;
@@ -141,7 +154,7 @@ private:
         const float radius = frame.quality.shadowDistance * 0.5f;
         const glm::vec3 focus = camera.transform().position() + camera.transform().forward() * (radius * 0.8f);
         shadowViewProj = GlShadowMap::fit(focus, lightDir, radius, size);
-        m_shadowMap.beginDrawing();
+        map.beginDrawing();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -185,12 +198,12 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen, GLuint target) {
+    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen, GLuint target, const GlShadowMap* shadowMap,
+                    const glm::mat4& shadowViewProj) {
         const glm::ivec4 rect = camera.pixelRect(screen);
         const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
         const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
-        glm::mat4 shadowViewProj(1.f);
-        const bool shadows = drawShadowMap(camera, frame, shadowViewProj);
+        const bool shadows = shadowMap != nullptr;
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -212,12 +225,12 @@ private:
         glUniform1i(m_program.uniform("uShadows"), shadows ? 1 : 0);
         glUniformMatrix4fv(m_program.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
         if (shadows) {
-            const float texelMetres = frame.quality.shadowDistance / static_cast<float>(m_shadowMap.size());
+            const float texelMetres = frame.quality.shadowDistance / static_cast<float>(shadowMap->size());
             glUniform1f(m_program.uniform("uShadowOffset"), texelMetres);
-            glUniform1f(m_program.uniform("uShadowTexel"), 1.f / static_cast<float>(m_shadowMap.size()));
+            glUniform1f(m_program.uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMap->size()));
             glUniform1i(m_program.uniform("uShadowTaps"), 4);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
+            glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
         }
         glActiveTexture(GL_TEXTURE0);
         glm::vec3 lightDir, lightColour;
@@ -328,7 +341,7 @@ private:
     GlProgram m_program;
     GlProgram m_shadowProgram;
     GlProgram m_skyProgram;
-    GlShadowMap m_shadowMap;
+    std::vector<std::unique_ptr<GlShadowMap>> m_shadowMaps; // one per camera
     GLuint m_emptyVao = 0;
     bool m_shadowsBroken = false;
     GlMeshCache m_meshes;
