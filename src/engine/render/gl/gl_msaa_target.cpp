@@ -44,6 +44,10 @@ GLuint GlMsaaTarget::bind(glm::ivec2 size, int samples) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return 0;
         }
+        GLint actual = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &actual);
+        if (samples != m_samples) m_log.info("multisampling: {} samples asked for, {} given", samples, actual);
         m_size = size;
         m_samples = samples;
     }
