@@ -78,11 +78,13 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (std::size_t i = 0; i < frame.cameras.size(); ++i)
             drawCamera(*frame.cameras[i], frame, screen, target, shadows[i].on ? m_shadowMaps[i].get() : nullptr, shadows[i].viewProj);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glDisable(GL_SCISSOR_TEST);
+        // The interface goes on after the samples are resolved: its glyphs and panels are
+        // smooth already, and painting them once per pixel is cheaper.
+        glDisable(GL_SCISSOR_TEST); // the resolve covers the whole window
+        if (target) m_msaa.resolve(screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
-        if (target) m_msaa.resolve(screen);
     }
 
     std::string capture(const std::string& path) override {
