@@ -44,8 +44,9 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 const glm::mat4 kMirror = glm::scale(glm::mat4(1.f), glm::vec3(-1, 1, 1));
 glm::vec3 mirror(const glm::vec3& v) { return {-v.x, v.y, v.z}; }
 
-/// Reads one accessor's elements as floats (normalised integers scaled to 0..1),
-/// checking that every byte it names lies inside its buffer.
+/// Reads one accessor's elements as floats (normalised integers scaled to 0..1 or -1..1;
+/// colours are always normalised), checking that every byte it names lies inside its
+/// buffer.
 std::vector<float> readFloats(const tinygltf::Model& m, int accessorIndex, int wantComponents, const char* what) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size()))
         throw ModelError(std::string(what) + " names accessor " + std::to_string(accessorIndex) + ", which does not exist");
@@ -82,11 +83,15 @@ std::vector<float> readFloats(const tinygltf::Model& m, int accessorIndex, int w
                 v = a.normalized || wantComponents == 4 ? s / 65535.f : s;
                 break;
             }
-            case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(*reinterpret_cast<const std::int8_t*>(p) / 127.f, -1.f); break;
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                const float raw = *reinterpret_cast<const std::int8_t*>(p);
+                v = a.normalized ? std::max(raw / 127.f, -1.f) : raw;
+                break;
+            }
             case TINYGLTF_COMPONENT_TYPE_SHORT: {
                 std::int16_t s;
                 std::memcpy(&s, p, 2);
-                v = std::max(s / 32767.f, -1.f);
+                v = a.normalized ? std::max(s / 32767.f, -1.f) : static_cast<float>(s);
                 break;
             }
             default: throw ModelError(std::string(what) + " has a component type this loader does not read");
