@@ -35,6 +35,23 @@ namespace velox {
 
 namespace {
 
+/// True when a world box lies wholly outside one side of a view (so drawing it would
+/// only cost the vertices).
+bool outsideView(const glm::mat4& viewProj, const MeshRenderer& r) {
+    glm::vec3 lo, hi;
+    r.worldBounds(lo, hi);
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.f, 1.f}) {
+            bool allOut = true;
+            for (const glm::vec4& c : corners) allOut = allOut && side * c[axis] > c.w;
+            if (allOut) return true;
+        }
+    return false;
+}
+
 /// A camera's shadow for this frame: whether it has one, and the sun's view of it.
 struct CameraShadow {
     bool on = false;
@@ -165,7 +182,7 @@ private:
         m_shadowProgram.use();
         glUniformMatrix4fv(m_shadowProgram.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
         for (const MeshRenderer* r : frame.meshes) {
-            if (!r->castShadows() || r->colour().a < 0.999f) continue;
+            if (!r->castShadows() || r->colour().a < 0.999f || outsideView(shadowViewProj, *r)) continue;
             const auto& mesh = r->mesh();
             if (!mesh || mesh->indices.empty()) continue;
             const GlMesh& gpu = m_meshes.get(mesh);
@@ -255,6 +272,7 @@ private:
         std::vector<const MeshRenderer*> translucent;
         std::vector<std::pair<float, const MeshRenderer*>> opaque;
         for (const MeshRenderer* r : frame.meshes) {
+            if (outsideView(viewProj, *r)) continue;
             if (r->isBlobShadow()) {
                 if (frame.quality.blobShadows) translucent.push_back(r);
             } else if (r->colour().a < 0.999f) {
