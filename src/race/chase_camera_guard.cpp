@@ -5,6 +5,7 @@
 #include "engine/data/describe.h"
 #include "engine/physics/physics_world.h"
 #include "race/cam_follow.h"
+#include "vehicle/car_controller.h"
 
 void ChaseCameraGuard::describe(velox::Describe& d) {
     d.field("myLayerMask", &ChaseCameraGuard::myLayerMask);
@@ -20,12 +21,16 @@ void ChaseCameraGuard::onPhysicsStep() {
     const velox::Transform& target = m_follow->target->transform();
     const glm::vec3 at = target.position();
 
-    // A jump: straight back behind the car, at the chase camera's distance and height,
-    // so its damping goes on from the new heading rather than the old one.
+    // Respawning or a jump: straight behind the car, at the chase camera's distance and
+    // height, so its damping goes on from the new heading rather than the old one.
+    if (m_follow->target != m_lastTarget) {
+        m_car = nullptr;
+        for (const velox::Transform* t = &target; t && !m_car; t = t->parent()) m_car = t->object().getComponent<CarController>();
+    }
     const bool jumped = m_follow->target == m_lastTarget && glm::length(at - m_lastPosition) > jumpDistance;
     m_lastTarget = m_follow->target;
     m_lastPosition = at;
-    if (jumped) {
+    if (jumped || (m_car && m_car->b_CarIsRespawning)) {
         const float heading = target.eulerAngles().y;
         const glm::vec3 back = velox::Transform::quatFromEuler({0.f, heading, 0.f}) * glm::vec3(0, 0, 1) * m_follow->distance;
         glm::vec3 position = at - back;

@@ -21,7 +21,8 @@ protected:
         registerGameTypes(world.engine.types());
         Object& car = world.create("Car");
         target = &world.create("camTarget", &car.transform()).transform();
-        car.addComponent<CarController>().camTarget = &target->object();
+        controller = &car.addComponent<CarController>();
+        controller->camTarget = &target->object();
         Object& camObject = world.create("Cam_P1");
         camObject.addComponent<Camera>();
         follow = &camObject.addComponent<Cam_Follow>();
@@ -40,7 +41,25 @@ protected:
     Transform* target = nullptr;
     Cam_Follow* follow = nullptr;
     ChaseCameraGuard* guard = nullptr;
+    CarController* controller = nullptr;
 };
+
+TEST_F(ChaseCameraGuardTest, WhileTheCarIsPutBackTheViewStaysStraightBehindIt) {
+    // The respawn glides the car to a checkpoint and turns it to the track's heading: a
+    // small move, a big turn. The chase camera alone would lag round and show its side.
+    controller->b_CarIsRespawning = true;
+    target->setPosition({0, 1, 1});
+    target->setEulerAngles({0, 90, 0});
+    world.stepFrames(1);
+    EXPECT_NEAR(cameraPosition().x, -7, 0.05) << "behind the car's new heading";
+    EXPECT_NEAR(cameraPosition().z, 1, 0.05);
+    // Back on the road, the chase camera's own damping takes over again.
+    controller->b_CarIsRespawning = false;
+    target->setEulerAngles({0, 0, 0});
+    world.stepFrames(1);
+    EXPECT_LT(cameraPosition().z, 1 - 0.5f) << "turning back round";
+    EXPECT_LT(cameraPosition().x, -5) << "gradually, not at once";
+}
 
 TEST_F(ChaseCameraGuardTest, ARespawnPutsTheViewStraightBehindTheCar) {
     ASSERT_NEAR(cameraPosition().z, -7, 0.1);
