@@ -85,6 +85,8 @@ Options:
   --touch              show the on-screen touch buttons in races (also shown on
                        touch screens; the mouse presses them like a finger)
   --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
+  --autopilot          the computer drives the players' cars in every race; they stay
+                       the players' cars for the score and the results
   --screenshot FILE    write a PNG of the whole window, then exit
   --after SECONDS      game time to wait before the screenshot (default 0)
   --data-dir DIR       where the preferences and the log live
@@ -111,6 +113,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         else if (a == "--windowed") out.fullScreen = false;
         else if (a == "--fps") out.showFps = true;
         else if (a == "--touch") out.touch = true;
+        else if (a == "--autopilot" && out.command.empty()) out.autopilot = true;
         else if (takeValue(args, i, "data-dir", out.dataDir, error) || takeValue(args, i, "content-dir", out.contentDir, error) ||
                  takeValue(args, i, "scene", out.scene, error) ||
                  takeValue(args, i, "script", out.script, error)) {

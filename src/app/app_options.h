@@ -16,6 +16,7 @@ struct AppOptions {
     std::string contentDir; // "" → VELOX_CONTENT_DIR, then the source tree's content/
     std::string scene;      // start on this scene instead of build index 0
     std::string script;     // --script FILE: play the game from a timeline of inputs
+    bool autopilot = false; // --autopilot: the computer drives the players' cars in every race
     long long frames = -1;  // stop after this many frames (-1: run until quit)
     std::optional<unsigned long long> seed;
     // Window (never written to the preference store).

@@ -26,7 +26,7 @@ void printFrameTimes(const AppOptions& options, const Platform& platform) {
 
 } // namespace
 
-int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) {
+int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform, const std::function<void()>& afterFrame) {
     using Clock = std::chrono::steady_clock;
     const bool realTime = platform.window != nullptr;
     // Without vsync the loop still leaves the machine some rest: at most 240 frames a second.
@@ -46,6 +46,7 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) 
             last = now;
         }
         engine.runFrame(seconds);
+        if (afterFrame) afterFrame();
 
         if (shotRequested && platform.renderer) {
             const auto state = platform.renderer->screenshotState();

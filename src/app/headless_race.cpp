@@ -13,10 +13,10 @@
 #include "engine/input/input.h"
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
+#include "race/autopilot_seats.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/time_result.h"
-#include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/inventory_car.h"
 
@@ -67,11 +67,6 @@ std::string checkTrack(Scene& scene) {
     if (!Game_Manager::instance->lapcounter) return "the track has no lap counter (\"StartLine_lapCounter\")";
     if (!Game_Manager::instance->inventoryItemCar) return "the race manager has no car inventory";
     return {};
-}
-
-bool driverIsComputer(const CarController& car) {
-    const auto* ai = car.object().getComponent<CarAI>();
-    return ai && ai->enabled();
 }
 
 template <typename T>
@@ -158,9 +153,7 @@ std::string HeadlessRace::setUp() {
     // The first frame builds the grid; then the autopilot takes the players' seats.
     m_startTime = m_engine.clock().time();
     m_engine.runFrame(m_engine.clock().fixedDeltaTime());
-    if (m_options.autopilot)
-        for (CarController* car : m_manager->list_Cars)
-            if (car && !driverIsComputer(*car)) CarAI::AttachAutopilot(*car);
+    if (m_options.autopilot) seatAutopilots(*m_manager);
     watchRespawns();
     return {};
 }

@@ -75,6 +75,7 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
         std::fprintf(stderr, "velox race: %s\nTry 'velox --help'.\n", error.c_str());
         return 1;
     }
+    if (options.autopilot) race.autopilot = true; // "velox --autopilot race" asks the same
     // The race's own diagnostics go to the log file; stderr is for progress and trouble.
     engine.log().setStderrLevel(LogLevel::Warning);
     if (!options.seed) {

@@ -21,6 +21,8 @@
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 #include "engine/prefs/preference_store.h"
+#include "race/autopilot_seats.h"
+#include "race/game_manager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,7 +137,14 @@ int runVelox(const std::vector<std::string>& args) {
     if (options.headless && options.frames < 0)
         std::fprintf(stderr, "velox: running headless on scene '%s' until the game quits; Ctrl-C stops it (--frames N stops after N frames)\n",
                      engine->scenes().active().name().c_str());
-    return runFrameLoop(*engine, options, platform);
+    // With --autopilot the players' cars get their drivers as soon as a track's race
+    // manager has put them on the grid (its first frame), in every race of the session.
+    std::function<void()> afterFrame;
+    if (options.autopilot)
+        afterFrame = [] {
+            if (Game_Manager* manager = Game_Manager::instance; manager && !manager->list_Cars.empty()) seatAutopilots(*manager);
+        };
+    return runFrameLoop(*engine, options, platform, afterFrame);
 }
 
 } // namespace velox

@@ -101,6 +101,8 @@ void Menu_Manager::switchPages(velox::CanvasGroup* from, velox::CanvasGroup* to)
     if (from) hidePage(*from);
     if (to) showPage(*to);
     b_Coutine = false;
+    // One line per page change: the log then tells how a session went through the menus.
+    if (to && engine()) engine()->log().info("{} shows page {} ({})", object().name(), indexOf(to), to->object().name());
 }
 
 void Menu_Manager::run(velox::Routine routine, velox::CanvasGroup* from, velox::CanvasGroup* to) {

@@ -15,8 +15,10 @@ namespace {
 class FrontEnd : public ::testing::Test {
 protected:
     ProcessResult play(const std::string& script) { return playScriptHeadless(dir.string(), script); }
-    std::string store() {
-        std::ifstream in(dir / "data" / "prefs.json");
+    std::string store() { return file(dir / "data" / "prefs.json"); }
+    std::string log() { return file(dir / "data" / "velox.log"); }
+    static std::string file(const std::filesystem::path& path) {
+        std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     /// The scenes in the order they started running ("scene 'NAME' is running").
@@ -61,6 +63,37 @@ TEST_F(FrontEnd, AFirstRunGoesFromConsentThroughTheMenusIntoARaceAndBackAndTheNe
     const ProcessResult second = play("at frame 3 quit\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(scenes(second.output), (std::vector<std::string>{"Consent", "Launch"})) << "consent given: straight on\n" << second.output;
+}
+
+// With --autopilot the computer drives player 1's car through a whole Arcade race that
+// the menus set up; the results page's "Main menu" button (right of Restart) leads back
+// to the menu's track page. Nobody presses Escape, so only the results page can leave
+// the race.
+TEST_F(FrontEnd, TheAutopilotFinishesARaceStartedFromTheMenusAndTheResultsPageLeadsBackToTheMenu) {
+    const ProcessResult run = playScriptHeadless(dir.string(),
+                                                 "at 0.5s key press Return\n"
+                                                 "at 3.5s key press Return\n"
+                                                 "at 4.0s key press Return\n"
+                                                 "at 4.5s key press RightArrow\n"
+                                                 "at 5.0s key press Return\n"
+                                                 "at 5.5s key press Return\n"
+                                                 "at 200s key press RightArrow\n"
+                                                 "at 200.5s key press Return\n"
+                                                 "at 203s quit\n",
+                                                 {"--autopilot"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string logged = log();
+    EXPECT_EQ(scenes(logged), (std::vector<std::string>{"Consent", "Launch", "MainMenu", "Track_01", "MainMenu"})) << logged;
+    // The race's menu showed the results page, then the main menu came back on its track page.
+    const auto results = logged.find("shows page 6 (Page_Results)");
+    ASSERT_NE(results, std::string::npos) << logged;
+    EXPECT_NE(logged.find("shows page 2 (", logged.find("scene 'MainMenu' is running", results)), std::string::npos) << logged;
+    const std::string prefs = store();
+    EXPECT_NE(prefs.find(R"("WeAreOnTrack": 0)"), std::string::npos) << prefs;
+    // Player 1's race time in milliseconds: a finished race of three laps takes more than a minute.
+    const auto score = prefs.find(R"("CurrentScore": )");
+    ASSERT_NE(score, std::string::npos) << prefs;
+    EXPECT_GT(std::stol(prefs.substr(score + 16)), 60000) << prefs;
 }
 
 } // namespace
