@@ -2,6 +2,7 @@
 #include "engine/data/describe.h"
 #include "engine/data/scene_builder.h"
 #include "engine/data/type_registry.h"
+#include "support/scratch_dir.h"
 #include "ui_world.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,9 @@ void MenuProbe::describe(Describe& d) {
 }
 
 struct SceneFile {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velox_ui_bindings_test";
-    SceneFile() { std::filesystem::create_directories(dir); }
-    ~SceneFile() { std::filesystem::remove_all(dir); }
+    // A folder of this process's own: parallel test runs on one machine never share it.
+    ScratchDir scratch{"velox-ui-bindings"};
+    std::filesystem::path dir = scratch.path();
     std::string write(const std::string& name, const std::string& text) {
         const auto path = dir / name;
         std::ofstream(path) << text;
