@@ -21,7 +21,9 @@ struct AppOptions {
     // Window (never written to the preference store).
     bool fullScreen = false;      // --fullscreen / --windowed (the last one wins)
     int width = 0, height = 0;    // --resolution WxH (0: the default size)
+    bool windowChosen = false;    // any of the three above: the kept screen settings are not used
     bool showFps = false;         // --fps
+    bool noAdverts = false;       // --no-adverts: the advertising service never has an advert ready
     bool touch = false;           // --touch: show the on-screen touch buttons without a touch screen
     std::string screenshot;       // --screenshot FILE: write a PNG of the window, then exit
     double screenshotAfter = 0;   // --after SECONDS of game time before the screenshot

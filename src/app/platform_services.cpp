@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/services/application.h"
+#include "engine/services/settings_file.h"
 
 #include <filesystem>
 
@@ -35,24 +36,36 @@ void prepareAudioClips(Engine& engine) {
 } // namespace
 
 std::string addPlatformServices(Engine& engine, const AppOptions& options, Platform& platform, const AddInputService& addInput) {
+    // The screen and quality choices of the settings page, kept between runs. Window
+    // options given on the command line are used for this run only.
+    auto settingsFile = std::make_unique<SettingsFile>(engine.log(), resolveDataDir(options));
+    const DisplaySettings kept = settingsFile->load();
     if (!options.headless) {
         // The window pumps the window system's events at the start of every frame, so
         // it comes first; the input service is added right after it.
         auto& window = engine.setService(std::make_unique<Window>(engine));
+        int width = options.width, height = options.height;
+        bool fullScreen = options.fullScreen;
+        if (!options.windowChosen && kept.width > 0) {
+            width = kept.width;
+            height = kept.height;
+            fullScreen = kept.fullScreen;
+        }
         WindowOptions wo;
-        if (options.width > 0) {
-            wo.width = options.width;
-            wo.height = options.height;
+        if (width > 0) {
+            wo.width = width;
+            wo.height = height;
         }
         // A full-screen size other than the desktop's is a mode change, done once open.
-        wo.fullScreen = options.fullScreen && options.width == 0;
+        wo.fullScreen = fullScreen && width == 0;
         if (std::string e = window.open(wo); !e.empty()) return e;
-        if (options.fullScreen && options.width > 0) window.setResolution(options.width, options.height, true);
+        if (fullScreen && width > 0) window.setResolution(width, height, true);
         platform.window = &window;
     }
     if (addInput) addInput(engine, platform.window);
 
     auto& app = engine.setService(std::make_unique<Application>(engine, platform.window));
+    app.keepSettingsIn(std::move(settingsFile), kept);
     if (options.headless)
         app.setLauncher([&engine](const std::vector<std::string>& argv) {
             engine.log().info("headless run: not starting {} {}", argv.at(0), argv.size() > 1 ? argv[1] : "");

@@ -6,6 +6,10 @@
 #include "frontend/manage_audio.h"
 #include "frontend/menu_manager.h"
 #include "frontend/toggle_sound_manager.h"
+#include "frontend/fps_display.h"
+#include "frontend/quality_selector.h"
+#include "frontend/select_a_sprite.h"
+#include "frontend/simple_scale.h"
 #include "input/check_for_inputs.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
@@ -63,5 +67,9 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<AdCalls>();
     types.addComponent<AudioManager>();
     types.addComponent<ToggleSoundManager>();
+    types.addComponent<QualitySelector>();
+    types.addComponent<SimpleScale>();
+    types.addComponent<SelectASprite>();
+    types.addComponent<FPSDisplay>();
     types.addComponent<ManageAudio>();
 }

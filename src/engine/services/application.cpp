@@ -53,7 +53,12 @@ Resolution Application::currentResolution() const { return m_display->currentRes
 bool Application::isFullScreen() const { return m_display->isFullScreen(); }
 
 bool Application::setResolution(int width, int height, bool fullScreen) {
-    return m_display->setResolution(width, height, fullScreen);
+    if (!m_display->setResolution(width, height, fullScreen)) return false;
+    m_settings.width = width;
+    m_settings.height = height;
+    m_settings.fullScreen = fullScreen;
+    if (m_settingsFile) m_settingsFile->save(m_settings);
+    return true;
 }
 
 std::vector<std::string> Application::qualityNames() const {
@@ -67,6 +72,16 @@ void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
     const int samples = m_applied.msaaSamples;
     m_applied = m_levels[static_cast<std::size_t>(m_level)];
     if (!applyExpensiveChanges) m_applied.msaaSamples = samples;
+    m_settings.qualityLevel = m_level;
+    if (m_settingsFile) m_settingsFile->save(m_settings);
+}
+
+void Application::keepSettingsIn(std::unique_ptr<SettingsFile> file, const DisplaySettings& stored) {
+    m_settingsFile.reset(); // applying what was stored writes nothing
+    if (stored.qualityLevel >= 0) setQualityLevel(stored.qualityLevel);
+    m_settings = stored;
+    if (stored.qualityLevel >= 0) m_settings.qualityLevel = m_level;
+    m_settingsFile = std::move(file);
 }
 
 void Application::endFrame() {

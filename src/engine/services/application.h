@@ -3,6 +3,7 @@
 #include "engine/core/engine_service.h"
 #include "engine/services/quality_settings.h"
 #include "engine/services/resolution.h"
+#include "engine/services/settings_file.h"
 
 #include <functional>
 #include <memory>
@@ -46,7 +47,8 @@ public:
     std::vector<Resolution> resolutions() const;
     Resolution currentResolution() const;
     bool isFullScreen() const;
-    /// Changes the screen size; false when refused.
+    /// Changes the screen size; false when refused. A change that takes is kept in the
+    /// settings file.
     bool setResolution(int width, int height, bool fullScreen);
 
     // ---- quality --------------------------------------------------------------------
@@ -56,9 +58,19 @@ public:
     /// Chooses a level (clamped into the list). `applyExpensiveChanges` also applies
     /// what needs new render targets (multisampling); otherwise those wait for the next
     /// expensive change.
+    /// The level is kept in the settings file.
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     /// The settings in force now (the chosen level, with multisampling as last applied).
     const QualitySettings& quality() const { return m_applied; }
+
+    // ---- kept between runs -----------------------------------------------------------
+    /// From now on the quality level, resolution and full screen chosen through this
+    /// application are written to `file`; `stored` is what the file held at start
+    /// (`file->load()`): its quality level is applied now (the window opens with its
+    /// resolution before the application exists).
+    void keepSettingsIn(std::unique_ptr<SettingsFile> file, const DisplaySettings& stored);
+    /// What is kept: the last choices made, or read at start.
+    const DisplaySettings& keptSettings() const { return m_settings; }
 
     // ---- loading ----------------------------------------------------------------------
     ThreadPriority backgroundLoadingPriority() const { return m_loadingPriority; }
@@ -75,6 +87,8 @@ private:
     std::vector<QualitySettings> m_levels;
     int m_level = 0;
     QualitySettings m_applied;
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    DisplaySettings m_settings;
     ThreadPriority m_loadingPriority = ThreadPriority::Normal;
 };
 
