@@ -1,6 +1,7 @@
 #include "app/platform_services.h"
 
 #include "app/app_options.h"
+#include "app/fps_overlay.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
@@ -83,10 +84,10 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
         auto backend = makeGlRenderBackend(engine, *platform.window, error);
         if (!backend) return "the renderer could not start: " + error;
         platform.renderer = &engine.setService(std::make_unique<Renderer>(engine, std::move(backend)));
-        platform.renderer->setShowFps(options.showFps);
-        Renderer* renderer = platform.renderer;
-        platform.window->setFunctionKeyHandler([renderer](int key) {
-            if (key == 3) renderer->toggleFps();
+        auto fps = std::make_shared<FpsOverlay>(engine);
+        fps->setShown(options.showFps);
+        platform.window->setFunctionKeyHandler([fps](int key) {
+            if (key == 3) fps->toggle();
         });
     }
     return {};
