@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/services/application.h"
+#include "engine/services/house_adverts.h"
 #include "engine/services/settings_file.h"
 
 #include <filesystem>
@@ -73,6 +74,13 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
             return true;
         });
     platform.application = &app;
+
+    // The game's own full-screen adverts; never in headless runs, nor when asked not to.
+    std::string advertProblem;
+    std::vector<HouseAdvert> adverts = HouseAdverts::load(engine.scenes().content().resolve("adverts.json"), advertProblem);
+    if (!advertProblem.empty()) engine.log().warning("no adverts: {}", advertProblem);
+    const bool advertsOn = !options.headless && !options.noAdverts && !HouseAdverts::disabledByEnvironment();
+    platform.adverts = &engine.setService(std::make_unique<HouseAdverts>(engine, std::move(adverts), advertsOn));
 
     platform.audio = &engine.setService(options.headless ? AudioService::makeNull(engine) : AudioService::openDefault(engine));
     if (!options.headless) prepareAudioClips(engine);
