@@ -3,6 +3,7 @@
 #include "common/game_prefs.h"
 #include "common/ui_helpers.h"
 #include "engine/core/engine.h"
+#include "engine/services/house_adverts.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
@@ -366,5 +367,7 @@ void Game_Manager::InputsNoData() { WriteBuiltInDefaultBindings(GamePrefs(*engin
 
 void Game_Manager::showAdvertIfReady() {
     // The end of a race asks the advertising service itself, not the advert caller;
-    // nothing waits for the advert to end. The service is not part of this build yet.
+    // nothing waits for the advert to end.
+    velox::HouseAdverts* ads = engine()->service<velox::HouseAdverts>();
+    if (ads && ads->isReady()) ads->show();
 }
