@@ -5,9 +5,11 @@
 #include "support/scratch_dir.h"
 #include "run_process.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace velox {
 namespace {
@@ -102,6 +104,33 @@ TEST(FullScreen, FillsADisplayOfAnotherSize) {
         const std::uint32_t rgb = image.pixel(x, y) >> 8;
         EXPECT_NE(rgb, 0u) << "black at " << x << "," << y << ": the picture does not fill the screen";
     }
+}
+
+// The screen size chosen on the settings page opens the next run's window; a size given
+// on the command line is for that run only and leaves the kept one alone.
+TEST(KeptScreenSettings, OpenTheNextRunUnlessTheCommandLineSaysOtherwise) {
+    if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    test::ScratchDir dir("velox-kept-screen");
+    const std::filesystem::path data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string kept = R"({"qualityLevel": 0, "width": 640, "height": 360, "fullScreen": false})";
+    std::ofstream(data / "settings.json") << kept;
+    auto shoot = [&](std::vector<std::string> extra) {
+        const std::string shot = (dir.path() / "shot.png").string();
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1600x900x24", VELOX_TEST_BINARY, "--data-dir", data.string(),
+                                         "--screenshot", shot};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        PixelImage image;
+        EXPECT_TRUE(readImage(shot, image)) << run.output;
+        return glm::ivec2(image.width, image.height);
+    };
+    EXPECT_EQ(shoot({}), glm::ivec2(640, 360));
+    EXPECT_EQ(shoot({"--resolution", "800x600"}), glm::ivec2(800, 600));
+    std::ifstream in(data / "settings.json");
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, kept) << "a command-line size is never kept";
 }
 
 } // namespace
