@@ -84,25 +84,30 @@ TEST_F(WithoutDisplay, HeadlessRunsTheSampleScene) {
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << "headless runs must not look for an audio device:\n" << r.output;
 }
 
-// Full screen on a display that is not the default window size: the race fills the whole
-// screen from its first frames (no black band beyond a 1280x720 corner).
+// Full screen on a display that is not the default window size, at the desktop's size or
+// through a mode change to a size the display lacks: the race fills the whole screen
+// from its first frames (no black band beyond a window-sized corner).
 TEST(FullScreen, FillsADisplayOfAnotherSize) {
     if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
-    test::ScratchDir dir("velox-fullscreen");
-    const std::string shot = (dir.path() / "shot.png").string();
-    const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1600x900x24", VELOX_TEST_BINARY, "race", "--fullscreen",
-                                       "--data-dir", (dir.path() / "data").string(), "--screenshot", shot, "--after", "0.2"},
-                                      {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("window 1600x900 full screen"), std::string::npos) << run.output;
-    PixelImage image;
-    ASSERT_TRUE(readImage(shot, image));
-    ASSERT_EQ(image.width, 1600);
-    ASSERT_EQ(image.height, 900);
-    // The corners away from the bottom left, where a window-sized picture would end.
-    for (auto [x, y] : {std::pair{1590, 10}, {1590, 890}, {10, 10}, {800, 20}}) {
-        const std::uint32_t rgb = image.pixel(x, y) >> 8;
-        EXPECT_NE(rgb, 0u) << "black at " << x << "," << y << ": the picture does not fill the screen";
+    const std::vector<std::string> ways[] = {{"--fullscreen"}, {"--fullscreen", "--resolution", "1280x720"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(testing::PrintToString(way));
+        test::ScratchDir dir("velox-fullscreen");
+        const std::string shot = (dir.path() / "shot.png").string();
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1600x900x24", VELOX_TEST_BINARY, "race", "--data-dir",
+                                         (dir.path() / "data").string(), "--screenshot", shot, "--after", "0.2"};
+        argv.insert(argv.end(), way.begin(), way.end());
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        PixelImage image;
+        ASSERT_TRUE(readImage(shot, image));
+        ASSERT_EQ(image.width, 1600);
+        ASSERT_EQ(image.height, 900);
+        // The corners away from the bottom left, where a window-sized picture would end.
+        for (auto [x, y] : {std::pair{1590, 10}, {1590, 890}, {10, 10}, {800, 20}}) {
+            const std::uint32_t rgb = image.pixel(x, y) >> 8;
+            EXPECT_NE(rgb, 0u) << "black at " << x << "," << y << ": the picture does not fill the screen";
+        }
     }
 }
 

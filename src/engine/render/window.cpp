@@ -147,11 +147,20 @@ bool Window::setResolution(int width, int height, bool fullScreen) {
         wanted.h = height;
         SDL_DisplayMode closest{};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) || SDL_SetWindowDisplayMode(window, &closest) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) {
             m_engine.log().warning("the display refused {}x{} full screen: {}", width, height, SDL_GetError());
             return false;
         }
+        // The window takes the mode's size before it goes full screen: without a window
+        // manager nothing else would resize it, and it would fill only a corner.
+        if (!isFullScreen()) SDL_SetWindowSize(window, closest.w, closest.h);
+        if (SDL_SetWindowDisplayMode(window, &closest) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            m_engine.log().warning("the display refused {}x{} full screen: {}", width, height, SDL_GetError());
+            return false;
+        }
+        if (closest.w != width || closest.h != height)
+            m_engine.log().info("the display has no {}x{} mode; full screen at {}x{}", width, height, closest.w, closest.h);
+        SDL_PumpEvents();
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, width, height);
