@@ -65,6 +65,7 @@ std::string appUsage() {
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
        velox bench race [--races N] [--difficulty LEVEL] [--track NAME]
+       velox thumbnails     render the menus' track pictures into the content folder
 Velox: an arcade racing game for one or two players.
 
 Options:
@@ -141,7 +142,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     if (sawAfter && out.screenshot.empty()) return "--after goes with --screenshot FILE";
     if (!out.screenshot.empty() && out.headless)
         return "--screenshot needs a window; without a display run it under Xvfb: xvfb-run velox --screenshot FILE";
-    if (!out.command.empty() && out.command != "race" && out.command != "bench")
+    if (!out.command.empty() && out.command != "race" && out.command != "bench" && out.command != "thumbnails")
         return "unknown command '" + out.command + "'";
     return {};
 }

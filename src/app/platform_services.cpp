@@ -81,6 +81,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
     if (!advertProblem.empty()) engine.log().warning("no adverts: {}", advertProblem);
     const bool advertsOn = !options.headless && !options.noAdverts && !HouseAdverts::disabledByEnvironment();
     platform.adverts = &engine.setService(std::make_unique<HouseAdverts>(engine, std::move(adverts), advertsOn));
+    app.useAdvertising(*platform.adverts);
 
     platform.audio = &engine.setService(options.headless ? AudioService::makeNull(engine) : AudioService::openDefault(engine));
     if (!options.headless) prepareAudioClips(engine);

@@ -3,9 +3,21 @@
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
 #include "frontend/audio_manager.h"
+#include "frontend/car_selection.h"
+#include "frontend/init_page.h"
+#include "frontend/load_a_scene.h"
+#include "frontend/main_menu.h"
+#include "frontend/main_menu_init.h"
+#include "frontend/main_menu_manage_chooses.h"
 #include "frontend/manage_audio.h"
 #include "frontend/menu_manager.h"
+#include "frontend/pivot_car_selection.h"
+#include "frontend/privacy_policy.h"
+#include "frontend/simple_rotation.h"
 #include "frontend/toggle_sound_manager.h"
+#include "frontend/track_selection.h"
+#include "frontend/ui_buttons.h"
+#include "frontend/update_car_setting_in_ui.h"
 #include "frontend/fps_display.h"
 #include "frontend/quality_selector.h"
 #include "frontend/select_a_sprite.h"
@@ -71,6 +83,18 @@ void registerGameTypes(velox::TypeRegistry& types) {
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
+    types.addComponent<PrivacyPolicy>();
+    types.addComponent<InitPage>();
+    types.addComponent<MainMenu>();
+    types.addComponent<MainMenuInit>();
+    types.addComponent<MainMenuManageChooses>();
+    types.addComponent<CarSelection>();
+    types.addComponent<pivotCarSelection>();
+    types.addComponent<UpdateCarSettingInUI>();
+    types.addComponent<UIButtons>();
+    types.addComponent<TrackSelection>();
+    types.addComponent<LoadAScene>();
+    types.addComponent<SimpleRotation>();
     types.addComponent<AudioManager>();
     types.addComponent<ToggleSoundManager>();
     types.addComponent<QualitySelector>();

@@ -7,8 +7,9 @@
 #include "app/race_bench.h"
 #include "app/race_command.h"
 #include "app/race_options.h"
-#include "app/stop_signals.h"
 #include "app/register_game.h"
+#include "app/stop_signals.h"
+#include "app/thumbnails_command.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -124,6 +125,7 @@ int runVelox(const std::vector<std::string>& args) {
         }
     }
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
+    if (options.command == "thumbnails") return runThumbnailsCommand(*engine, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
     // (velox race keeps the default signals until its own loop looks at stopSignal().)

@@ -3,7 +3,8 @@
 #include "common/game_prefs.h"
 #include "common/ui_helpers.h"
 #include "engine/core/engine.h"
-#include "engine/services/house_adverts.h"
+#include "common/app_services.h"
+#include "engine/services/advertising_service.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
@@ -369,6 +370,6 @@ void Game_Manager::InputsNoData() { WriteBuiltInDefaultBindings(GamePrefs(*engin
 void Game_Manager::showAdvertIfReady() {
     // The end of a race asks the advertising service itself, not the advert caller;
     // nothing waits for the advert to end.
-    velox::HouseAdverts* ads = engine()->service<velox::HouseAdverts>();
+    velox::AdvertisingService* ads = GameAdvertising(*engine());
     if (ads && ads->isReady()) ads->show();
 }

@@ -78,7 +78,7 @@ TEST_F(WithoutDisplay, PlayingSaysSoAndShowsTheHeadlessCommand) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST_F(WithoutDisplay, HeadlessRunsTheSampleScene) {
+TEST_F(WithoutDisplay, HeadlessRunsTheFirstSceneWithoutAudioDevice) {
     const auto r = run({"--headless", "--frames", "120"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << "headless runs must not look for an audio device:\n" << r.output;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "vehicle/triggers_ai.h"
 
+#include "engine/services/application.h"
 #include "engine/services/house_adverts.h"
 
 #include <gtest/gtest.h>
@@ -421,6 +422,8 @@ TEST(GameManagerEndOfRace, ShowsAnAdvertOnlyWhenOneIsReady) {
         RaceFixture r;
         auto& ads = r.world.engine.setService(std::make_unique<HouseAdverts>(
             r.world.engine, std::vector<HouseAdvert>{{"pictures/track_01.png", {1280, 720}, "Track 01"}}, true));
+        auto& app = r.world.engine.setService(std::make_unique<Application>(r.world.engine, nullptr));
+        app.useAdvertising(ads);
         if (ready) ads.initialize("velox", false);
         r.choose("Arcade", 1);
         r.start();

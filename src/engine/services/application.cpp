@@ -1,6 +1,7 @@
 #include "engine/services/application.h"
 
 #include "engine/core/engine.h"
+#include "engine/services/advertising_service.h"
 #include "engine/services/fixed_display.h"
 #include "engine/services/link_opener.h"
 
@@ -17,7 +18,8 @@ std::vector<QualitySettings> defaultQualityLevels() {
 }
 
 Application::Application(Engine& engine, DisplayControl* display)
-    : m_engine(engine), m_display(display), m_levels(defaultQualityLevels()) {
+    : m_engine(engine), m_advertising(std::make_unique<AdvertisingService>()), m_advertisingInUse(m_advertising.get()), m_display(display),
+      m_levels(defaultQualityLevels()) {
     if (!m_display) {
         m_ownedDisplay = std::make_unique<FixedDisplay>(engine);
         m_display = m_ownedDisplay.get();
@@ -32,6 +34,11 @@ Application::Application(Engine& engine, DisplayControl* display)
 }
 
 Application::~Application() { reapChildren(m_children); }
+
+void Application::setAdvertising(std::unique_ptr<AdvertisingService> service) {
+    m_advertising = service ? std::move(service) : std::make_unique<AdvertisingService>();
+    m_advertisingInUse = m_advertising.get();
+}
 
 void Application::quit(int exitCode) { m_engine.requestQuit(exitCode); }
 

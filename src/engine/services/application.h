@@ -12,6 +12,7 @@
 
 namespace velox {
 
+class AdvertisingService;
 class DisplayControl;
 class Engine;
 
@@ -72,6 +73,15 @@ public:
     /// What is kept: the last choices made, or read at start.
     const DisplaySettings& keptSettings() const { return m_settings; }
 
+    // ---- adverts ----------------------------------------------------------------------
+    /// The advertising service (one that never has an advert ready unless replaced).
+    AdvertisingService& advertising() { return *m_advertisingInUse; }
+    /// Replaces the advertising service (a real one, or a test's).
+    void setAdvertising(std::unique_ptr<AdvertisingService> service);
+    /// Uses a service owned elsewhere (the game's house adverts, an engine service),
+    /// which must outlive the application.
+    void useAdvertising(AdvertisingService& service) { m_advertisingInUse = &service; }
+
     // ---- loading ----------------------------------------------------------------------
     ThreadPriority backgroundLoadingPriority() const { return m_loadingPriority; }
     void setBackgroundLoadingPriority(ThreadPriority priority) { m_loadingPriority = priority; }
@@ -81,6 +91,8 @@ public:
 private:
     Engine& m_engine;
     std::unique_ptr<DisplayControl> m_ownedDisplay;
+    std::unique_ptr<AdvertisingService> m_advertising;
+    AdvertisingService* m_advertisingInUse;
     DisplayControl* m_display;
     Launcher m_launcher;
     std::vector<int> m_children;

@@ -54,14 +54,8 @@ std::vector<HouseAdvert> HouseAdverts::load(const std::string& path, std::string
     return adverts;
 }
 
-void HouseAdverts::initialize(const std::string& gameId, bool testMode) {
-    m_initialized = true;
-    m_gameId = gameId;
-    m_testMode = testMode;
-}
-
 bool HouseAdverts::isReady() const {
-    if (!m_enabled || !m_initialized || m_adverts.empty() || m_showing >= 0) return false;
+    if (!m_enabled || !initialized() || m_adverts.empty() || m_showing >= 0) return false;
     return m_lastShown < 0 || m_time - m_lastShown >= kSecondsBetweenAdverts;
 }
 
@@ -72,16 +66,6 @@ void HouseAdverts::show() {
     m_lastShown = m_time;
     ++m_shown;
     m_engine.log().info("advert shown: {}", m_adverts[static_cast<std::size_t>(m_showing)].caption);
-}
-
-void HouseAdverts::setConsentMetaData(const std::string& category, const std::string& key, const std::string& value) {
-    for (ConsentRecord& r : m_consent) {
-        if (r.category == category && r.key == key) {
-            r.value = value;
-            return;
-        }
-    }
-    m_consent.push_back({category, key, value});
 }
 
 const HouseAdvert* HouseAdverts::showing() const {

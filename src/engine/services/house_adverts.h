@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/engine_service.h"
+#include "engine/services/advertising_service.h"
 
 #include <glm/glm.hpp>
 
@@ -20,13 +21,6 @@ struct HouseAdvert {
     std::string caption;
 };
 
-/// One consent entry handed to the advertising service: all text ("gdpr", "consent", "true").
-struct ConsentRecord {
-    std::string category;
-    std::string key;
-    std::string value;
-};
-
 /// The game's full-screen adverts. There is no outside advert network: the adverts are
 /// the game's own (a locked track, a car to try), listed in content data. One is ready
 /// at most once every `kSecondsBetweenAdverts` of real time; shown, it covers the screen
@@ -34,8 +28,9 @@ struct ConsentRecord {
 /// and while it is up the game below reads no input. The game keeps running behind it:
 /// nothing waits for an advert. A service made with `enabled` false (headless runs,
 /// `--no-adverts`, VELOX_NO_ADVERTS in the environment) never has one ready.
-/// Add it after the input service, so that it sees each frame's input first.
-class HouseAdverts : public EngineService {
+/// Add it after the input service, so that it sees each frame's input first, and hand it
+/// to the Application (`useAdvertising`), through which the game reaches it.
+class HouseAdverts : public EngineService, public AdvertisingService {
 public:
     static constexpr double kSecondsBetweenAdverts = 180;
 
@@ -48,25 +43,14 @@ public:
     /// True when the environment asks for no adverts (VELOX_NO_ADVERTS set, not "0").
     static bool disabledByEnvironment();
 
-    // ---- what the game asks of an advertising service --------------------------------
-    /// Starts the service for this game identifier; `testMode` would ask a network for
-    /// test adverts. Later calls may follow at once.
-    void initialize(const std::string& gameId, bool testMode);
-    /// Whether an advert can be shown now (never waits).
-    bool isReady() const;
+    /// Whether an advert can be shown now (never waits): the game has started the
+    /// service, adverts are on, none is up and the last one was long enough ago.
+    bool isReady() const override;
     /// Shows the next advert; nothing when none is ready.
-    void show();
-    /// Records one consent entry (a later entry of the same category and key replaces it).
-    void setConsentMetaData(const std::string& category, const std::string& key, const std::string& value);
+    void show() override;
 
-    // ---- state -------------------------------------------------------------------------
-    bool initialized() const { return m_initialized; }
-    const std::string& gameId() const { return m_gameId; }
-    bool testMode() const { return m_testMode; }
-    const std::vector<ConsentRecord>& consent() const { return m_consent; }
     /// The advert on the screen, or nullptr.
     const HouseAdvert* showing() const;
-    int shownCount() const { return m_shown; }
 
     /// Draws the advert on the screen (nothing when none is up), `screen` in pixels.
     void draw(UiDrawList& out, glm::vec2 screen) const;
@@ -77,15 +61,10 @@ private:
     Engine& m_engine;
     std::vector<HouseAdvert> m_adverts;
     bool m_enabled;
-    bool m_initialized = false;
-    std::string m_gameId;
-    bool m_testMode = false;
-    std::vector<ConsentRecord> m_consent;
     double m_time = 0;            // real seconds since the service started
     double m_lastShown = -1;      // when the last advert was shown (-1: never)
     int m_next = 0;               // the advert shown next
     int m_showing = -1;           // the advert on the screen (-1: none)
-    int m_shown = 0;
 };
 
 } // namespace velox
