@@ -81,5 +81,7 @@ void QualitySelector::ValidateResolution() {
     if (!app) return;
     const std::vector<velox::Resolution> list = app->resolutions();
     if (currentResolution < 0 || currentResolution >= static_cast<int>(list.size())) return;
-    app->setResolution(list[currentResolution].width, list[currentResolution].height, true);
+    // The label then names the screen as it is, even where it first showed a size the
+    // list lacks.
+    if (app->setResolution(list[currentResolution].width, list[currentResolution].height, true)) showResolution(list[currentResolution]);
 }

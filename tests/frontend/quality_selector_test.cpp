@@ -102,6 +102,12 @@ TEST(QualitySelector, ValidateSetsTheShownResolutionFullScreen) {
     EXPECT_TRUE(w.display.fullScreen);
     EXPECT_EQ(w.app->keptSettings().width, 1920);
     EXPECT_TRUE(w.app->keptSettings().fullScreen);
+    // A window of a size the list lacks: the label showed it, Apply sets the entry the
+    // index stands on, and the label then says so.
+    SelectorWorld odd(kModes, {1000, 700, 60});
+    odd.selector->ValidateResolution();
+    EXPECT_EQ(odd.display.screen.width, 800);
+    EXPECT_EQ(odd.label(), "800x600");
 }
 
 TEST(QualitySelector, CheckMarksFollowTheChosenLevel) {
