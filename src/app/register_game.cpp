@@ -38,7 +38,6 @@
 #include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
-#include "vehicle/car_autopilot.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
@@ -67,7 +66,6 @@ void registerGameTypes(velox::TypeRegistry& types) {
     // Vehicles
     types.addComponent<CarController>();
     types.addComponent<CarAI>();
-    types.addComponent<CarAutopilot>();
     types.addComponent<CarPathFollow>();
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
