@@ -74,6 +74,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
             return true;
         });
     platform.application = &app;
+    if (options.quality >= 0) app.setQualityLevel(options.quality, true, false); // this run only
 
     // The game's own full-screen adverts; never in headless runs, nor when asked not to.
     std::string advertProblem;
@@ -93,10 +94,15 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
         auto backend = makeGlRenderBackend(engine, *platform.window, error);
         if (!backend) return "the renderer could not start: " + error;
         platform.renderer = &engine.setService(std::make_unique<Renderer>(engine, std::move(backend)));
+        // --fps and F3: the renderer's timings top right, the game's read-out top left.
+        platform.renderer->setShowFps(options.showFps);
         auto fps = std::make_shared<FpsOverlay>(engine);
         fps->setShown(options.showFps);
-        platform.window->setFunctionKeyHandler([fps](int key) {
-            if (key == 3) fps->toggle();
+        Renderer* renderer = platform.renderer;
+        platform.window->setFunctionKeyHandler([fps, renderer](int key) {
+            if (key != 3) return;
+            renderer->toggleFps();
+            fps->setShown(renderer->showFps());
         });
     }
     return {};

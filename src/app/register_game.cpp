@@ -29,6 +29,7 @@
 #include "input/setup_default_inputs.h"
 #include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
+#include "race/chase_camera_guard.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -58,6 +59,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<LapCounter>();
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
+    types.addComponent<ChaseCameraGuard>();
     types.addComponent<LeaderboardSystem>();
     types.addComponent<TimeResult>();
     types.addComponent<PauseManager>();

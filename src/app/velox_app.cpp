@@ -4,6 +4,7 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
+#include "app/inspect_command.h"
 #include "app/race_bench.h"
 #include "app/race_command.h"
 #include "app/race_options.h"
@@ -84,6 +85,13 @@ int runVelox(const std::vector<std::string>& args) {
     if (options.command == "bench") {
         if (!options.rest.empty() && options.rest[0] == "race") return runRaceBench(options);
         return runBenchCommand(options);
+    }
+    if (options.command == "inspect") {
+        if (options.rest.size() != 1) {
+            std::fprintf(stderr, "velox: usage: velox inspect FILE.glb\n");
+            return 2;
+        }
+        return runInspectCommand(options.rest.front());
     }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,

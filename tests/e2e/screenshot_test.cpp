@@ -151,6 +151,38 @@ TEST_F(Screenshot, TheThumbnailsCommandRendersEachTrackIntoTheContentFolder) {
     EXPECT_LT(hud, 300) << "and the race's interface is not";
 }
 
+/// Share of a region's pixels (fractions of the image, x0..x1, y0..y1 from the top
+/// left) that pass a test.
+template <typename Test>
+double shareOf(const PixelImage& image, double x0, double y0, double x1, double y1, Test test) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+        for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x, ++all) hits += test(rgbAt(image, x, y));
+    return all ? static_cast<double>(hits) / all : 0;
+}
+
+// A race frame from player 1's chase camera: sky above, road ahead and below, player 1's
+// red car in the middle, at every quality level (each draws the sky, shadows and edges
+// its own way).
+TEST_F(Screenshot, ARaceFrameShowsSkyRoadAndTheCarWhereTheyBelong) {
+    for (const char* quality : {"Low", "Medium", "High"}) {
+        SCOPED_TRACE(quality);
+        const PixelImage image = shoot({"race", "--quality", quality, "--resolution", "640x360", "--after", "0.5"});
+        ASSERT_EQ(image.width, 640);
+        const auto sky = [](Rgb p) { return p.b > p.r + 25 && p.b > 150; };
+        const auto road = [](Rgb p) { return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 14 && p.r > 30 && p.r < 120; };
+        const auto paint = [](Rgb p) { return p.r > p.g + 70 && p.r > p.b + 70; };
+        EXPECT_GT(shareOf(image, 0.3, 0.02, 0.7, 0.08, sky), 0.8) << "no sky across the top";
+        EXPECT_GT(shareOf(image, 0.4, 0.85, 0.6, 0.98, road), 0.8) << "no road under the camera";
+        EXPECT_GT(shareOf(image, 0.45, 0.2, 0.55, 0.3, road), 0.5) << "no road ahead";
+        EXPECT_GT(shareOf(image, 0.42, 0.45, 0.58, 0.72, paint), 0.15) << "no red car in the middle";
+        EXPECT_GT(shareOf(image, 0.62, 0.55, 0.72, 0.72, road), 0.8) << "road beside the car, not more car";
+        // The sky is a gradient: deeper blue overhead than at the horizon.
+        const Rgb top = rgbAt(image, 320, 3), low = rgbAt(image, 320, static_cast<int>(0.09 * image.height));
+        EXPECT_GT(top.b - top.r, low.b - low.r) << "a flat sky";
+    }
+}
+
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
     const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
                                       {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});

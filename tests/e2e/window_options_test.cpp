@@ -37,6 +37,9 @@ TEST(WindowOptions, ParseAsDocumented) {
         {{"--screenshot", "a.png", "--headless"}, "needs a window"},
         {{"--screenshot="}, "needs a file name"},
         {{"--fps"}, ""},
+        {{"--quality", "Medium"}, ""},
+        {{"--quality", "Ultra"}, "Low, Medium or High"},
+        {{"--quality"}, "needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -53,6 +56,9 @@ TEST(WindowOptions, ParseAsDocumented) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
     EXPECT_TRUE(o.showFps);
+    EXPECT_EQ(o.quality, -1) << "the platform's level unless asked";
+    ASSERT_EQ(parseAppOptions({"--quality", "Low"}, o), "");
+    EXPECT_EQ(o.quality, 0);
     AppOptions last;
     ASSERT_EQ(parseAppOptions({"--fullscreen", "--windowed"}, last), "");
     EXPECT_FALSE(last.fullScreen);

@@ -11,9 +11,10 @@ namespace velox {
 
 std::vector<QualitySettings> defaultQualityLevels() {
     return {
-        {"Low", false, false, 0, 250, 0.25f},
-        {"Medium", true, true, 0, 600, 0.6f},
-        {"High", true, true, 4, 1500, 1.f},
+        // Low keeps blob shadows; the others cast real ones and smooth edges.
+        {"Low", true, false, 0, 250, 0.25f, 0, 0},
+        {"Medium", false, true, 2, 600, 0.6f, 1024, 36},
+        {"High", false, true, 8, 1500, 1.f, 2048, 70},
     };
 }
 
@@ -74,11 +75,12 @@ std::vector<std::string> Application::qualityNames() const {
     return names;
 }
 
-void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
+void Application::setQualityLevel(int level, bool applyExpensiveChanges, bool keep) {
     m_level = std::clamp(level, 0, static_cast<int>(m_levels.size()) - 1);
     const int samples = m_applied.msaaSamples;
     m_applied = m_levels[static_cast<std::size_t>(m_level)];
     if (!applyExpensiveChanges) m_applied.msaaSamples = samples;
+    if (!keep) return;
     m_settings.qualityLevel = m_level;
     if (m_settingsFile) m_settingsFile->save(m_settings);
 }

@@ -59,8 +59,9 @@ public:
     /// Chooses a level (clamped into the list). `applyExpensiveChanges` also applies
     /// what needs new render targets (multisampling); otherwise those wait for the next
     /// expensive change.
-    /// The level is kept in the settings file.
-    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    /// With `keep` the level is kept in the settings file (a player's choice); without,
+    /// it holds for this run only (a command-line option).
+    void setQualityLevel(int level, bool applyExpensiveChanges = true, bool keep = true);
     /// The settings in force now (the chosen level, with multisampling as last applied).
     const QualitySettings& quality() const { return m_applied; }
 

@@ -47,6 +47,13 @@ TEST(SettingsFile, ChoicesSurviveARestart) {
     second.app->setQualityLevel(1);
     GameRun third(dir.path());
     EXPECT_EQ(third.stored, (DisplaySettings{1, 1600, 900, true}));
+    // A level for one run only (the command line) is never kept, not even by a later
+    // choice of resolution.
+    third.app->setQualityLevel(2, true, false);
+    EXPECT_EQ(third.app->qualityLevel(), 2);
+    ASSERT_TRUE(third.app->setResolution(800, 600, false));
+    GameRun fourth(dir.path());
+    EXPECT_EQ(fourth.stored, (DisplaySettings{1, 800, 600, false}));
 }
 
 TEST(SettingsFile, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
