@@ -123,6 +123,11 @@ def build_main_menu(tracks, controls_help):
         label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         panel(card, "Line", (50, 110), (600, 2), "#FFFFFF40", anchor=(0, 0), pivot=(0, 0))
         label(card, "Txt_CardFacts", facts, (50, 50), (600, 50), 28, "MiddleLeft", anchor=(0, 0), pivot=(0, 0))
+        # The highlighted card shows its amber edge.
+        card.components[1]["picture"] = "pictures/menu_card.json"
+        on, off = call(card, "SelectASprite.F_Sprite_ON"), call(card, "SelectASprite.F_Sprite_OFF")
+        card.components += [{"type": "SelectASprite", "SpriteON": "pictures/menu_card_on.json"},
+                            {"type": "EventTrigger", "select": [on], "pointerEnter": [on], "deselect": [off], "pointerExit": [off]}]
         return card
 
     arcade = mode_card("Btn_Arcade", "ARCADE", "Four cars on the grid, three laps.\nBeat the computer drivers to the line.",
