@@ -140,10 +140,13 @@ void BM_RaceStep(benchmark::State& state) {
     for (auto _ : state) world.step();
     // Simulated seconds per wall second: "x real time".
     state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
-    state.counters["laps_per_car"] = world.lapsDriven() / static_cast<double>(state.range(0));
-    state.SetLabel(std::to_string(state.range(0)) + " of 4 cars driving, track_01");
+    const int driven = static_cast<int>(state.range(0));
+    state.counters["laps_per_car"] = world.lapsDriven() / (driven > 0 ? driven : 4);
+    state.SetLabel(driven > 0 ? std::to_string(driven) + " of 4 cars driven by the robot, track_01"
+                              : "4 cars driven by the computer drivers (as velox race --headless --autopilot), track_01");
 }
-BENCHMARK(BM_RaceStep)->Arg(4)->Arg(2)->Arg(1)->Iterations(15000)->Unit(benchmark::kMicrosecond);
+// 0: the computer drivers drive all four cars, which predicts the real race.
+BENCHMARK(BM_RaceStep)->Arg(0)->Arg(4)->Arg(2)->Arg(1)->Iterations(15000)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineRayCars(benchmark::State& state) {
     RayCarWorld world;

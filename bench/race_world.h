@@ -2,9 +2,11 @@
 
 // A real race for the benchmarks: the first track's scene with its triggers, the car
 // templates and the headless platform (null renderer, silent audio), exactly as
-// `velox race --headless` runs it. A robot steers each driven car toward a point a
-// little ahead on the track path through the same control flags as the touch buttons
-// and the computer driver, so the cars lap the track among each other.
+// `velox race --headless` runs it. Either the computer drivers race all four cars (as
+// `--autopilot` does: the player's car gets the autopilot), or a robot steers each
+// driven car toward a point a little ahead on the track path through the same control
+// flags as the touch buttons and the computer driver, so the cars lap the track among
+// each other.
 
 #include "app/app_options.h"
 #include "app/platform_services.h"
@@ -21,6 +23,7 @@
 #include "engine/prefs/preference_store.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
+#include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 
 #include <cmath>
@@ -33,6 +36,7 @@ namespace velox::bench {
 class RaceWorld {
 public:
     /// `driven`: how many cars (from grid slot 0) the robot drives; the others idle.
+    /// 0: no robot, the computer drivers drive every car.
     explicit RaceWorld(int driven, unsigned long long seed = 1) {
         engine.log().setQuiet(true);
         engine.random().seed(seed);
@@ -49,19 +53,24 @@ public:
         if (error.empty()) error = engine.scenes().loadFileNow("scenes/tracks/track_01.json");
         if (!error.empty()) return;
         // A race that does not end while it is measured: every step is a racing step.
-        if (LapCounter* laps = engine.activeScene().findComponent<LapCounter>()) laps->lapNumber = 1000;
+        if ((lapCounter = engine.activeScene().findComponent<LapCounter>())) lapCounter->lapNumber = 1000;
         engine.runFrame(0.02); // the race manager builds the grid
         Object* pathObject = engine.activeScene().find("Track_Path");
         path = pathObject ? pathObject->getComponent<TrackPath>() : nullptr;
         if (Game_Manager* gm = Game_Manager::instance)
-            for (CarController* car : gm->list_Cars)
-                if (car && static_cast<int>(robots.size()) < driven) robots.push_back({car, -1.f, 0});
-        if (!path || robots.size() != static_cast<std::size_t>(driven)) {
+            for (CarController* car : gm->list_Cars) {
+                if (!car) continue;
+                cars.push_back(car);
+                if (static_cast<int>(robots.size()) < driven) robots.push_back({car, -1.f, 0});
+                const auto* ai = car->object().getComponent<CarAI>();
+                if (driven == 0 && !(ai && ai->enabled())) CarAI::AttachAutopilot(*car);
+            }
+        if (!path || cars.empty() || robots.size() != static_cast<std::size_t>(driven)) {
             error = "the first track has no path or too few cars";
             return;
         }
         // Past the countdown, so every step is a racing step.
-        for (int i = 0; i < 300 && robots.front().car->b_CountdownActivate; ++i) engine.runFrame(0.02);
+        for (int i = 0; i < 300 && cars.front()->b_CountdownActivate; ++i) engine.runFrame(0.02);
     }
 
     /// One fixed step of the race (the headless loop runs one per frame).
@@ -70,8 +79,15 @@ public:
         engine.runFrame(0.02);
     }
 
-    /// Laps the driven cars have covered between them, as the robots followed the path.
+    /// Laps the driven cars have covered between them, as the robots followed the path
+    /// (with the computer drivers, as the lap counter counted them).
     double lapsDriven() const {
+        if (robots.empty()) {
+            double laps = 0;
+            if (lapCounter)
+                for (const int lap : lapCounter->carLap) laps += lap;
+            return laps;
+        }
         double metres = 0;
         for (const Robot& r : robots) metres += r.travelled;
         return path ? metres / path->length() : 0;
@@ -146,6 +162,8 @@ private:
     }
 
     const TrackPath* path = nullptr;
+    LapCounter* lapCounter = nullptr;
+    std::vector<CarController*> cars;
     std::vector<Robot> robots;
 };
 

@@ -1,6 +1,6 @@
 // The scene, template and asset loader: the input is written to a file and loaded into
 // a fresh engine with the game's classes, as a scene (which then plays three frames), as
-// a template and as a data asset.
+// a template, as a data asset and as the build list.
 // References to other files resolve in the game's own content folder. A bad file is a
 // loading error, never a crash.
 #include "app/register_game.h"
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string error;
         content.loadTemplate(path, error);
         content.loadAsset(path, error);
+        engine.scenes().loadBuildList(path);
     }
     return 0;
 }

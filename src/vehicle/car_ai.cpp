@@ -109,22 +109,9 @@ void CarAI::onPhysicsStep() {
 }
 
 std::optional<velox::RaycastHit> CarAI::castPastSelf(glm::vec3 origin, glm::vec3 direction, float length, int mask) const {
-    velox::PhysicsWorld& world = velox::PhysicsWorld::of(*carController);
-    direction = glm::normalize(direction);
-    float travelled = 0;
-    // A few of the car's own colliders may lie across a ray's start: step past them.
-    for (int pass = 0; pass < 4 && travelled < length; ++pass) {
-        auto hit = world.raycast(origin, direction, length - travelled, static_cast<velox::LayerMask>(mask));
-        if (!hit) return std::nullopt;
-        if (hit->rigidbody != carController->rb) {
-            hit->distance += travelled;
-            return hit;
-        }
-        const float skip = hit->distance + 0.01f;
-        travelled += skip;
-        origin += direction * skip;
-    }
-    return std::nullopt;
+    // The car's own colliders lie across the rays' starts: the ray looks straight through them.
+    return velox::PhysicsWorld::of(*carController)
+        .raycast(origin, direction, length, static_cast<velox::LayerMask>(mask), carController->rb);
 }
 
 void CarAI::obstacleDetection() {

@@ -28,9 +28,10 @@ bool onLayers(const Collider& c, LayerMask mask) { return (layerBit(c.object().l
 
 /// Closest solid hit on the layers of a mask; trigger objects are never tested.
 struct RayQuery : btCollisionWorld::RayResultCallback {
-    RayQuery(const WorldState& w, LayerMask m) : world(w), mask(m) {}
+    RayQuery(const WorldState& w, LayerMask m, const Rigidbody* skip) : world(w), mask(m), passThrough(skip) {}
     const WorldState& world;
     LayerMask mask;
+    const Rigidbody* passThrough;
     ColliderEntry* collider = nullptr;
     btVector3 normal{0, 1, 0};
 
@@ -41,7 +42,7 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         // A body none of whose solids is on the mask cannot give a hit: skip its shapes
         // before the narrow phase (a car's own wheel rays never look at its body).
         const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
-        return b->world == &world &&
+        return b->world == &world && b->body != passThrough &&
                std::any_of(b->members.begin(), b->members.end(), [&](const ColliderEntry* c) { return onLayers(*c->collider, mask); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -207,7 +208,8 @@ void PhysicsWorld::syncTransforms() {
     s.applyStructure();
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask) {
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask,
+                                                const Rigidbody* passThrough) {
     Impl& s = *m_impl;
     static_assert(kMaxQueryWarnings > 0);
     const float dirLength = glm::length(direction);
@@ -224,7 +226,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     s.applyStructure();
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / dirLength * length);
-    RayQuery q(s, mask);
+    RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
     s.broadphase.rayTest(from, to, walk);
     if (!q.collider) return std::nullopt;

@@ -46,9 +46,10 @@ public:
     /// First non-trigger collider on a layer of `mask` met by the ray from `origin` along
     /// `direction` (any length; normalised here) within `length` metres. A zero or
     /// non-finite direction or origin is refused (logged) and hits nothing. A collider
-    /// the ray starts inside is not hit.
+    /// the ray starts inside is not hit. The colliders of `passThrough` (a body looking out
+    /// from inside itself, say) are not tested at all.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float length = kMaxRayLength,
-                                      LayerMask mask = kAllLayers);
+                                      LayerMask mask = kAllLayers, const Rigidbody* passThrough = nullptr);
     /// Colliders on layers of `mask` that overlap the box (centre, half extents, world
     /// rotation), each once, in the order they joined the world. Triggers only when asked.
     std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
