@@ -3,10 +3,12 @@
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
 #include "frontend/menu_manager.h"
+#include "input/controls_page.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
+#include "input/setup_inputs.h"
 #include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
 #include "race/countdown.h"
@@ -49,6 +51,8 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<MobileButtons>();
     types.addComponent<MobileInitAfterPause>();
     types.addComponent<ShowWithTouchControls>();
+    types.addComponent<SetupInputs>();
+    types.addComponent<ControlsPage>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
