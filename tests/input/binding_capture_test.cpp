@@ -33,6 +33,8 @@ struct CaptureCase {
     int messagePlayer;                                        // 0: no message on either line
     const char* message;
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.what; }
+
 
 void press(ControlsWorld& w, const PadIds&, KeyCode k) { w.tap(k); }
 

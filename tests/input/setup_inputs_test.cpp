@@ -98,6 +98,8 @@ struct TriggerCase {
     std::function<void(ControlsWorld&, int pad)> press;
     bool starts;
 };
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.what; }
+
 
 const TriggerCase kTriggers[] = {
     {"Return, keyboard view", false, "Btn_Break_J1", [](ControlsWorld& w, int) { w.tap(Key::Return); }, true},
@@ -219,6 +221,8 @@ struct InterruptCase {
     bool padView;
     std::function<void(ControlsWorld&)> interrupt;
 };
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.what; }
+
 
 const InterruptCase kInterrupts[] = {
     {"StopAllCoroutine, keyboard view", false, [](ControlsWorld& w) { w.setup->StopAllCoroutine(); }},
