@@ -69,11 +69,7 @@ void SetupInputs::onStart() {
     else
         DefaultInputsParameters();
 
-    s_ControllerType = kKeyboard;
-    s_ControllerTypeP2 = kKeyboard;
-    showDeviceLabel(1);
-    showDeviceLabel(2);
-    SwitchInputFromGamepadToDesktop(2);
+    showBothInKeyboardView();
     startRoutine(kAfterInterfaceRoutine, IE_AfterInterface());
 }
 
@@ -90,6 +86,11 @@ void SetupInputs::InitWhenButtonInputsIsPressed() {
     if (b_WaitForInputs) endCapture();
     ensureWorkingCopy();
     LoadInputsValues();
+    showBothInKeyboardView();
+}
+
+// The page always starts and opens in keyboard view for both players.
+void SetupInputs::showBothInKeyboardView() {
     s_ControllerType = kKeyboard;
     s_ControllerTypeP2 = kKeyboard;
     showDeviceLabel(1);

@@ -115,6 +115,7 @@ private:
     std::string& deviceOf(int playerIndex);
     bool togglePlayerDevice(int playerIndex);
     void showDeviceLabel(int player);
+    void showBothInKeyboardView();
     void refreshEachPlayerInOwnView();
     void showBinding(velox::Text* label, int playerIndex, bool pad, int row) const;
     void rebuildGamepadNames();

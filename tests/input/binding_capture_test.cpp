@@ -152,12 +152,7 @@ TEST_P(BindingCapture, StoresOrRefusesAndShowsWhy) {
         EXPECT_EQ(w.info(player), player == c.messagePlayer ? c.message : "") << "player " << player << "'s line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BindingCapture, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, BindingCapture, ::testing::ValuesIn(kCases), [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(BindingCaptureStart, ThePadButtonThatStartsACaptureIsNotTakenWhileItIsStillHeld) {
     ControlsWorld w;

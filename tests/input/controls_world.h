@@ -26,6 +26,14 @@
 
 namespace velox::test {
 
+/// A table case's description as a test name: its letters and digits.
+inline std::string CaseName(const char* what) {
+    std::string name;
+    for (const char* p = what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 struct ControlsWorld {
     static constexpr const char* kPage = "Canvas_Controls/Page_Controls";
 

@@ -137,12 +137,7 @@ TEST_P(CaptureTrigger, StartsOnlyOnTheRightPress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, CaptureTrigger, ::testing::ValuesIn(kTriggers), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Presses, CaptureTrigger, ::testing::ValuesIn(kTriggers), [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(ControlsPage, ClickingAnotherRowCapturesTheRowClicked) {
     ControlsWorld w;
@@ -257,12 +252,7 @@ TEST_P(InterruptedCapture, EndsCleanlyAndTheNextCaptureWorks) {
     EXPECT_EQ(w.stored(1, false, PrefKeys::SlotRespawn), "R") << "the page captures again (keyboard view after opening)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, InterruptedCapture, ::testing::ValuesIn(kInterrupts), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Ways, InterruptedCapture, ::testing::ValuesIn(kInterrupts), [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(ControlsPage, EscapeOrAPadBackButtonLeavesWhenNothingIsBeingCaptured) {
     ControlsWorld w;

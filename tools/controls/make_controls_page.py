@@ -129,7 +129,9 @@ def player_column(page, player, x):
 
 
 def controls_page():
-    page = Node("Page_Controls", None, [stretch()])
+    # A page of its own: a page switcher shows and hides it through its canvas group.
+    page = Node("Page_Controls", None, [stretch(), {"type": "CanvasGroup", "alpha": 1, "interactable": True,
+                                                    "blocksRaycasts": True}])
     Node("Background", page, [stretch(), {"type": "Image", "colour": GROUND}])
     label(page, "Txt_Title", "CONTROLS", (120, -56), (1400, 100), 72, "UpperLeft")
     panel(page, "Rule", (124, -164), (140, 8), ACCENT, anchor=(0, 1), pivot=(0, 1))
