@@ -128,11 +128,12 @@ private:
     void restoreCapturedLabel();
     void endCapture();
     bool findRowOf(const velox::Text* label, int& playerIndex, int& row) const;
-    void rememberHeldPadInputs();
-    bool heldSinceStart(const std::string& padInputName, bool activeNow);
+    void rememberHeldInputs();
+    void forgetReleasedInputs();
+    bool heldSinceStart(const std::string& name) const;
     int m_capturePlayer = 0;
     int m_capturePadDevice = 0;
-    /// Pad inputs already held when the pad capture started (the button that started
+    /// Inputs already held when a pad capture started (the button or click that started
     /// it, a stick resting at full travel): not taken until they have been let go.
     std::vector<std::string> m_heldAtStart;
 };

@@ -64,7 +64,7 @@ void SetupInputs::ChangeInput(velox::Text* ui_Text, int PlayerNumber) {
     resetRows(true);
     rebuildGamepadNames();
     velox::Input* in = input();
-    rememberHeldPadInputs();
+    rememberHeldInputs();
     // The key, button or click that started the capture is not the new binding.
     if (in) in->clearFrame();
 
@@ -135,6 +135,7 @@ velox::Routine SetupInputs::New_Input_Gamepad() {
             co_await velox::nextFrame();
             continue;
         }
+        forgetReleasedInputs();
         // Escape cancels whatever pads are (still) connected.
         if (!in || in->held(velox::Key::Escape)) {
             restoreForRefusal(true, "Input canceled");
@@ -161,7 +162,7 @@ velox::Routine SetupInputs::New_Input_Gamepad() {
             if (g < kPadsWithCapturedAxes)
                 for (int a = 1; a <= kAxesPerPad; ++a) {
                     const std::string name = pad + "Axis" + std::to_string(a);
-                    if (heldSinceStart(name, std::fabs(in->axis(name)) == 1.f)) continue;
+                    if (heldSinceStart(name)) continue;
                     if (std::fabs(in->axis(name)) == 1.f) {
                         b_WaitForInputs = false;
                         UpdatePlayerPrefsGamepadInputs(name, g);
@@ -170,14 +171,16 @@ velox::Routine SetupInputs::New_Input_Gamepad() {
             for (velox::KeyCode code : velox::allKeyCodes()) {
                 const std::string& name = velox::keyCodeName(code);
                 const bool ownButton = name.rfind(pad + "Button", 0) == 0 && name.size() > pad.size() + 6;
-                if (!ownButton || heldSinceStart(name, in->held(code)) || !in->held(code)) continue;
+                if (!ownButton || !in->held(code) || heldSinceStart(name)) continue;
                 b_WaitForInputs = false;
                 UpdatePlayerPrefsGamepadInputs(name, g);
             }
         }
 
-        // A click goes on waiting: the message says why it was not taken.
-        if (b_WaitForInputs && contains(velox::keyCodeName(FindTheKeyCode()), "Mouse")) {
+        // A click goes on waiting: the message says why it was not taken (not for the
+        // click that started the capture, while it is still held).
+        const std::string& heldNow = velox::keyCodeName(FindTheKeyCode());
+        if (b_WaitForInputs && contains(heldNow, "Mouse") && !heldSinceStart(heldNow)) {
             if (selected()) {
                 for (int i = 0; i < static_cast<int>(ListOfVisualizationObjects.size()) && i < 2; ++i) {
                     const auto& widgets = ListOfVisualizationObjects[static_cast<std::size_t>(i)];
@@ -240,10 +243,23 @@ void SetupInputs::UpdatePlayerPrefsGamepadInputs(const std::string& _newString, 
     refreshMenuNavigation(*engine());
 }
 
-void SetupInputs::rememberHeldPadInputs() {
+namespace {
+
+/// An input held at the start of a capture is active while a button (or mouse button) of
+/// that name is held, or an axis of that name is at full travel.
+bool stillActive(const velox::Input& in, const std::string& name) {
+    if (name.find("Axis") != std::string::npos) return std::fabs(in.axis(name)) == 1.f;
+    return in.held(velox::keyCodeFromName(name));
+}
+
+} // namespace
+
+void SetupInputs::rememberHeldInputs() {
     m_heldAtStart.clear();
     const velox::Input* in = input();
     if (!in) return;
+    for (velox::KeyCode code = velox::Key::Mouse0; code <= velox::Key::Mouse6; ++code)
+        if (in->held(code)) m_heldAtStart.push_back(velox::keyCodeName(code));
     for (int g = 0; g < in->padCount(); ++g) {
         const std::string pad = "Joystick" + std::to_string(g + 1);
         for (int a = 1; a <= kAxesPerPad && g < kPadsWithCapturedAxes; ++a)
@@ -253,11 +269,13 @@ void SetupInputs::rememberHeldPadInputs() {
     }
 }
 
-bool SetupInputs::heldSinceStart(const std::string& padInputName, bool activeNow) {
-    auto it = std::find(m_heldAtStart.begin(), m_heldAtStart.end(), padInputName);
-    if (it == m_heldAtStart.end()) return false;
-    if (!activeNow) m_heldAtStart.erase(it);
-    return true;
+void SetupInputs::forgetReleasedInputs() {
+    const velox::Input* in = input();
+    std::erase_if(m_heldAtStart, [in](const std::string& name) { return !in || !stillActive(*in, name); });
+}
+
+bool SetupInputs::heldSinceStart(const std::string& name) const {
+    return std::find(m_heldAtStart.begin(), m_heldAtStart.end(), name) != m_heldAtStart.end();
 }
 
 // ---- refusals and the end of a capture ----------------------------------------------

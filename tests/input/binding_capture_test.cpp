@@ -154,22 +154,53 @@ TEST_P(BindingCapture, StoresOrRefusesAndShowsWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BindingCapture, ::testing::ValuesIn(kCases), [](const auto& info) { return CaseName(info.param.what); });
 
-TEST(BindingCaptureStart, ThePadButtonThatStartsACaptureIsNotTakenWhileItIsStillHeld) {
+// A real press lasts a few frames: the pad button or the click that starts a capture in
+// pad view is still held when the capture begins to listen, and must not be its answer.
+struct HeldStartCase {
+    const char* what;
+    std::function<void(ControlsWorld&, int pad, bool down)> hold;
+    std::string storedAfterASecondPress;
+    const char* messageAfterASecondPress;
+};
+
+void PrintTo(const HeldStartCase& c, std::ostream* os) { *os << c.what; }
+
+const HeldStartCase kHeldStarts[] = {
+    {"pad A", [](ControlsWorld& w, int pad, bool down) { w.input->queuePadButton(pad, PadButton::South, down); },
+     "Joystick1Button16", ""},
+    {"a click",
+     [](ControlsWorld& w, int, bool down) {
+         w.input->queueMouseButton(0, down, w.object("Btn_Acceleration_J1")->getComponent<RectTransform>()->screenCenter());
+     },
+     "Joystick1Axis6", "Mouse button is not allowed"},
+};
+
+class HeldStart : public ::testing::TestWithParam<HeldStartCase> {};
+
+TEST_P(HeldStart, ThePressThatStartsAPadCaptureIsNotItsAnswerWhileStillHeld) {
+    const HeldStartCase& c = GetParam();
     ControlsWorld w;
     const int pad = w.connectPad();
     w.open();
     w.toggleDevice(1);
     w.select("Btn_Acceleration_J1");
-    w.input->queuePadButton(pad, PadButton::South, true);
-    w.step(6); // a real press lasts a few frames
+    c.hold(w, pad, true);
+    w.step(6);
     EXPECT_TRUE(w.setup->b_WaitForInputs);
+    EXPECT_EQ(w.label("Btn_Acceleration_J1"), "press key");
+    EXPECT_EQ(w.info(1), "");
     EXPECT_EQ(w.stored(1, true, PrefKeys::SlotAcceleration), "Joystick1Axis6");
-    w.input->queuePadButton(pad, PadButton::South, false);
+
+    c.hold(w, pad, false);
     w.step();
-    w.padButton(pad, PadButton::South); // pressed again, on purpose
-    EXPECT_FALSE(w.setup->b_WaitForInputs);
-    EXPECT_EQ(w.stored(1, true, PrefKeys::SlotAcceleration), "Joystick1Button16");
+    c.hold(w, pad, true); // pressed again, on purpose
+    w.step();
+    EXPECT_EQ(w.stored(1, true, PrefKeys::SlotAcceleration), c.storedAfterASecondPress);
+    EXPECT_EQ(w.info(1), c.messageAfterASecondPress);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, HeldStart, ::testing::ValuesIn(kHeldStarts),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 } // namespace
 } // namespace velox::test
