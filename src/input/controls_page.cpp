@@ -45,17 +45,24 @@ void ControlsPage::Open() {
 }
 
 void ControlsPage::Leave() {
-    if (!m_open) return;
-    m_open = false;
-    if (setupInputs) {
-        setupInputs->StopAllCoroutine();
-        setupInputs->EnableDisabled_SetupInput(false);
-    }
+    if (!close()) return;
     const std::vector<velox::Binding> bindings = onLeave;
     for (const velox::Binding& b : bindings) b.invoke();
     if (obj_Page) obj_Page->setActive(false);
     if (obj_HideWhileOpen) obj_HideWhileOpen->setActive(true);
     if (velox::EventSystem* es = eventSystemOf(*engine()); es && focusOnLeave) es->setSelected(focusOnLeave);
+}
+
+void ControlsPage::onDisable() { close(); }
+
+bool ControlsPage::close() {
+    if (!m_open) return false;
+    m_open = false;
+    if (setupInputs) {
+        setupInputs->StopAllCoroutine();
+        setupInputs->EnableDisabled_SetupInput(false);
+    }
+    return true;
 }
 
 void ControlsPage::onFrame() {

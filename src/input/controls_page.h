@@ -42,7 +42,11 @@ public:
 protected:
     void onStart() override;
     void onFrame() override;
+    /// Hidden by something else (another page shown over it): the page is no longer open.
+    void onDisable() override;
 
 private:
+    /// Ends any capture and switches the triggers off; false when the page was not open.
+    bool close();
     bool m_open = false;
 };

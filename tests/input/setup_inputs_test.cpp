@@ -224,6 +224,7 @@ const InterruptCase kInterrupts[] = {
     {"StopAllCoroutine, pad view", true, [](ControlsWorld& w) { w.setup->StopAllCoroutine(); }},
     {"reopening", true, [](ControlsWorld& w) { w.setup->InitWhenButtonInputsIsPressed(); }},
     {"the Back button", false, [](ControlsWorld& w) { w.page->Leave(); }},
+    {"the page hidden by another page", true, [](ControlsWorld& w) { w.object(ControlsWorld::kPage)->setActive(false); }},
 };
 
 class InterruptedCapture : public ::testing::TestWithParam<InterruptCase> {};
