@@ -4,6 +4,8 @@
 #   ./velox.sh test [--sanitize]     set up, build and run every test (CTest)
 #   ./velox.sh build [--sanitize]    set up and build
 #   ./velox.sh bench [filter]        set up, build and run the benchmarks
+#   ./velox.sh fuzz [SECONDS]        build the fuzz targets with clang (ASan, UBSan) in
+#                                    build/fuzz and run each for SECONDS (default 60)
 #   ./velox.sh setup                 install the missing Debian packages only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,11 +17,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
 )
 
+# Only for ./velox.sh fuzz.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 say() { printf 'velox.sh: %s\n' "$*" >&2; }
 
 setup() {
   local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then
@@ -79,10 +84,27 @@ case "$cmd" in
       say "running $(basename "$b")"
       "$b" ${1:+--benchmark_filter="$1"}
     done ;;
+  fuzz)
+    setup "${FUZZ_PACKAGES[@]}"
+    seconds=${1:-60}
+    build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELOX_FUZZ=ON \
+      -DVELOX_BUILD_TESTS=OFF -DVELOX_BUILD_BENCH=OFF
+    export ALSOFT_DRIVERS=null UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    failed=0
+    for seeds in fuzz/corpus/*/; do
+      name=$(basename "$seeds")
+      # New inputs the fuzzer finds go to build/fuzz; the committed seeds stay as they are.
+      work=build/fuzz/corpus/$name
+      mkdir -p "$work" build/fuzz/findings
+      say "fuzzing $name for ${seconds}s"
+      "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/findings/$name-" "$work" "$seeds" 2>&1 | tail -n 12 || failed=1
+    done
+    [ "$failed" = 0 ] || { say "a fuzz target failed: its input is in build/fuzz/findings/"; exit 1; } ;;
   run)
     setup
     build build/release -DCMAKE_BUILD_TYPE=Release
     exec build/release/velox "$@" ;;
   *)
-    say "unknown command '$cmd' (use run, test, build, bench or setup)"; exit 2 ;;
+    say "unknown command '$cmd' (use run, test, build, bench, fuzz or setup)"; exit 2 ;;
 esac

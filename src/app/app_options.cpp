@@ -12,8 +12,9 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
                std::string& error) {
     const std::string& a = args[i];
     const std::string prefix = "--" + name;
-    if (a.size() > prefix.size() && a.compare(0, prefix.size() + 1, prefix + "=") == 0) {
+    if (a.compare(0, prefix.size() + 1, prefix + "=") == 0) {
         value = a.substr(prefix.size() + 1);
+        if (value.empty()) error = "option '" + prefix + "' needs a value, not an empty one";
         return true;
     }
     if (a != prefix) return false;
@@ -22,6 +23,8 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
         return true;
     }
     value = args[++i];
+    // An empty value would quietly mean the default (the home directory, the first scene).
+    if (value.empty()) error = "option '" + prefix + "' needs a value, not an empty one";
     return true;
 }
 
@@ -111,7 +114,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
                  takeValue(args, i, "scene", out.scene, error) ||
                  takeValue(args, i, "script", out.script, error)) {
         } else if (takeValue(args, i, "screenshot", out.screenshot, error)) {
-            if (error.empty() && out.screenshot.empty()) error = "--screenshot needs a file name";
+            if (out.screenshot.empty()) error = "--screenshot needs a file name";
         } else if (takeValue(args, i, "after", value, error)) {
             if (error.empty() && (!parseDecimal(value, out.screenshotAfter) || out.screenshotAfter < 0))
                 error = "--after needs a number of seconds, got '" + value + "'";

@@ -2,7 +2,9 @@
 
 #include "app/app_options.h"
 #include "app/platform_services.h"
+#include "app/stop_signals.h"
 #include "engine/core/engine.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 
@@ -19,7 +21,8 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) 
     const auto minFrame = std::chrono::microseconds(realTime && !platform.window->vsyncOn() ? 1000000 / 240 : 0);
     auto last = Clock::now();
     bool shotRequested = false;
-    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    long long frame = 0;
+    for (; options.frames < 0 || frame < options.frames; ++frame) {
         double seconds = engine.clock().fixedDeltaTime();
         if (realTime) {
             auto now = Clock::now();
@@ -48,7 +51,14 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) 
             platform.renderer->requestScreenshot(options.screenshot); // taken while drawing the next frame
             shotRequested = true;
         }
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || stopSignal()) break;
+    }
+    if (const int signal = stopSignal()) {
+        auto* store = engine.service<PreferenceStore>();
+        const bool saved = !store || store->save();
+        std::fprintf(stderr, "velox: stopped by %s after %lld frames; %s\n", stopSignalName(signal), frame + 1,
+                     saved ? "preferences saved" : "the preferences could not be saved (see the log)");
+        return 128 + signal;
     }
     if (!options.screenshot.empty()) {
         std::fprintf(stderr, "velox: the game ended before the screenshot was taken\n");

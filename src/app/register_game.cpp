@@ -2,7 +2,11 @@
 
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
+#include "frontend/audio_manager.h"
+#include "frontend/manage_audio.h"
 #include "frontend/menu_manager.h"
+#include "frontend/toggle_sound_manager.h"
+#include "input/check_for_inputs.h"
 #include "input/controls_page.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
@@ -15,6 +19,8 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/letter_wheel.h"
+#include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
@@ -37,6 +43,8 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
+    types.addComponent<PauseManager>();
+    types.addComponent<LetterWheel>();
     types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
@@ -51,9 +59,13 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<MobileButtons>();
     types.addComponent<MobileInitAfterPause>();
     types.addComponent<ShowWithTouchControls>();
+    types.addComponent<CheckForInputs>();
     types.addComponent<SetupInputs>();
     types.addComponent<ControlsPage>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
+    types.addComponent<AudioManager>();
+    types.addComponent<ToggleSoundManager>();
+    types.addComponent<ManageAudio>();
 }

@@ -5,6 +5,7 @@
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
 #include "app/race_command.h"
+#include "app/stop_signals.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -36,12 +37,11 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error
     auto engine = std::make_unique<Engine>();
     registerGameTypes(engine->types());
     const std::string dataDir = resolveDataDir(options);
+    // The game plays on without a usable data directory: the store says once what is
+    // wrong and writes again when it can.
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        error = "cannot create the data directory " + dataDir + ": " + ec.message();
-        return nullptr;
-    }
+    if (ec) engine->log().warning("cannot create the data directory {}: {}", dataDir, ec.message());
     if (!engine->log().openFile(dataDir + "/velox.log"))
         engine->log().warning("cannot write the log file {}/velox.log", dataDir);
     if (options.seed) engine->random().seed(*options.seed);
@@ -109,6 +109,11 @@ int runVelox(const std::vector<std::string>& args) {
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
+    // (velox race keeps the default signals until its own loop looks at stopSignal().)
+    installStopSignals();
+    if (options.headless && options.frames < 0)
+        std::fprintf(stderr, "velox: running headless on scene '%s' until the game quits; Ctrl-C stops it (--frames N stops after N frames)\n",
+                     engine->scenes().active().name().c_str());
     return runFrameLoop(*engine, options, platform);
 }
 

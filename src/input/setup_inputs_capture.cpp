@@ -8,12 +8,12 @@
 #include "common/pref_keys.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/data/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "input/binding_label.h"
+#include "input/check_for_inputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +34,10 @@ std::string rowButtonName(int slot, int player) {
     return std::string("Btn_") + PrefKeys::ActionWords[slot] + "_J" + std::to_string(player);
 }
 
-/// Menu navigation keeps its own copy of the pad Validate and Pause buttons; it is told
-/// through its bindable operation, so the page needs nothing more of it than its name.
+/// Menu navigation keeps its own copy of the pad Validate and Pause buttons.
 void refreshMenuNavigation(velox::Engine& engine) {
-    velox::Object* o = engine.find("Check_GamepadInputs");
-    if (!o) return;
-    const velox::TypeInfo* type = engine.types().find("CheckForInputs");
-    const velox::OperationInfo* op = type ? type->operation("updateInputs") : nullptr;
-    velox::Component* c = o->getComponent("CheckForInputs");
-    if (op && c) op->invoke(*c, {});
+    if (velox::Object* o = engine.find("Check_GamepadInputs"))
+        if (auto* navigation = o->getComponent<CheckForInputs>()) navigation->updateInputs();
 }
 
 } // namespace

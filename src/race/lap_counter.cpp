@@ -50,7 +50,7 @@ void LapCounter::describe(velox::Describe& d) {
     d.field("b_Pause", &LapCounter::b_Pause);
     d.field("GizmoColor", &LapCounter::GizmoColor);
     d.field("b_ActivateLapCounter", &LapCounter::b_ActivateLapCounter);
-    d.field("lapNumber", &LapCounter::lapNumber);
+    d.field("lapNumber", &LapCounter::lapNumber).range(1);
     d.field("car", &LapCounter::car);
     d.field("carController", &LapCounter::carController);
     d.field("carProgressDistance", &LapCounter::carProgressDistance);

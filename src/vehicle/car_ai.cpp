@@ -39,4 +39,7 @@ void CarAI::describe(velox::Describe& d) {
     d.field("ObstacleDistance", &CarAI::ObstacleDistance);
     d.field("raycastLength", &CarAI::raycastLength);
     d.field("curveOvaidObstacle", &CarAI::curveOvaidObstacle);
+    d.operation("Pause", &CarAI::Pause);
 }
+
+void CarAI::Pause() { b_Pause = !b_Pause; }

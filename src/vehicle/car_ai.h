@@ -60,4 +60,7 @@ public:
     /// Look-ahead length, metres.
     float raycastLength = 6;
     velox::Curve curveOvaidObstacle;
+
+    /// Toggles b_Pause (the pause screen).
+    void Pause();
 };

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velox::test {
@@ -63,6 +65,63 @@ TEST_F(CommandLine, BrokenStartSceneExitsWithStatusOneAndTheMessage) {
         << r.output;
 }
 
+// Whatever sits at prefs.json, the game runs, says once what is wrong, keeps it aside and
+// writes a good store again.
+TEST_F(CommandLine, APreferenceFileThatIsNotARegularFileNeverStopsTheGame) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"is a directory", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }},
+        {"is a link to nothing", [](const std::filesystem::path& f) { std::filesystem::create_symlink("gone.json", f); }},
+        {"is a loop of links", [](const std::filesystem::path& f) { std::filesystem::create_symlink("prefs.json", f); }},
+        {"is a pipe", [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0644); }},
+    };
+    for (const auto& [problem, make] : cases) {
+        const auto data = dir / problem;
+        std::filesystem::create_directories(data);
+        make(data / "prefs.json");
+        const ProcessResult r = runVelox({"race", "--headless", "--mode", "TimeTrial", "--data-dir", data.string()});
+        EXPECT_EQ(r.exitCode, 0) << problem << ": " << r.output;
+        const auto said = r.output.find(std::string("are damaged (") + problem + ")");
+        EXPECT_NE(said, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("are damaged", said + 1), std::string::npos) << "said once: " << r.output;
+        std::ifstream in(data / "prefs.json");
+        const std::string stored{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(stored.find("\"Which_GameMode\": \"TimeTrial\""), std::string::npos) << problem << ": " << stored;
+    }
+}
+
+TEST_F(CommandLine, ALogFileThatIsAPipeNobodyReadsNeverBlocksTheStart) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "velox.log").c_str(), 0644), 0);
+    RunningProcess velox({VELOX_TEST_BINARY, "--headless", "--frames", "3", "--data-dir", dir.string()});
+    EXPECT_EQ(velox.wait(30), 0) << velox.output();
+    EXPECT_NE(velox.output().find("cannot write the log file"), std::string::npos) << velox.output();
+}
+
+TEST_F(CommandLine, ADataDirectoryThatCannotBeMadeStillLetsTheGameRun) {
+    const ProcessResult r = runVelox({"--headless", "--frames", "3", "--data-dir", "/proc/velox-cannot-be-here"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot create the data directory /proc/velox-cannot-be-here"), std::string::npos) << r.output;
+}
+
+struct StopCase {
+    int signal;
+    const char* name;
+    int exitCode;
+};
+
+TEST_F(CommandLine, HeadlessWithoutFramesSaysWhatItDoesAndStopsCleanlyOnASignal) {
+    for (const StopCase& c : {StopCase{SIGINT, "SIGINT", 130}, StopCase{SIGTERM, "SIGTERM", 143}}) {
+        const auto data = dir / c.name;
+        RunningProcess velox({VELOX_TEST_BINARY, "--headless", "--data-dir", data.string()});
+        ASSERT_TRUE(velox.started());
+        ASSERT_TRUE(velox.waitForOutput("running headless on scene 'Sample' until the game quits", 60)) << velox.output();
+        velox.signal(c.signal);
+        EXPECT_EQ(velox.wait(), c.exitCode) << velox.output();
+        EXPECT_NE(velox.output().find(std::string("stopped by ") + c.name), std::string::npos) << velox.output();
+        EXPECT_NE(velox.output().find("preferences saved"), std::string::npos) << velox.output();
+    }
+}
+
 struct OptionCase {
     std::vector<std::string> args;
     std::string error; // "" when the arguments are fine
@@ -76,6 +135,13 @@ TEST(AppOptions, ParsesLongOptionsAndRefusesBadOnes) {
         {{"--frames", "ten"}, "whole number"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"fly"}, "unknown command 'fly'"},
+        // An empty value is a mistake, never the default in disguise.
+        {{"--scene", ""}, "option '--scene' needs a value, not an empty one"},
+        {{"--scene="}, "option '--scene' needs a value, not an empty one"},
+        {{"--content-dir="}, "option '--content-dir' needs a value, not an empty one"},
+        {{"--data-dir", ""}, "option '--data-dir' needs a value, not an empty one"},
+        {{"--script", ""}, "option '--script' needs a value, not an empty one"},
+        {{"--seed="}, "needs a value, not an empty one"},
     };
     for (const auto& c : cases) {
         AppOptions o;

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <csignal>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -69,6 +71,69 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     std::remove(outPath);
     return result;
 }
+
+/// A child left running while the test acts on it (signals, kills), its standard output
+/// and error going to one file that can be read at any moment.
+class RunningProcess {
+public:
+    explicit RunningProcess(const std::vector<std::string>& argv) {
+        std::vector<std::string> argCopy = argv;
+        std::vector<char*> args;
+        for (auto& a : argCopy) args.push_back(a.data());
+        args.push_back(nullptr);
+        const int fd = mkstemp(m_outPath);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fd, 1);
+        posix_spawn_file_actions_adddup2(&actions, fd, 2);
+        if (posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fd);
+    }
+    ~RunningProcess() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        std::remove(m_outPath);
+    }
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    std::string output() const {
+        std::ifstream in(m_outPath);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    /// Waits (up to `seconds`) until the output holds `fragment`.
+    bool waitForOutput(const std::string& fragment, double seconds) const {
+        for (int i = 0; i < seconds * 100; ++i) {
+            if (output().find(fragment) != std::string::npos) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void signal(int sig) const {
+        if (m_pid > 0) kill(m_pid, sig);
+    }
+    /// Waits (up to `seconds`, then kills it) for the end: the exit status, -signal when
+    /// a signal ended it, -1000 when it had to be killed or never started.
+    int wait(double seconds = 60) {
+        int status = 0;
+        for (int i = 0; m_pid > 0 && i < seconds * 100; ++i) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1000;
+    }
+
+private:
+    pid_t m_pid = -1;
+    char m_outPath[32] = "/tmp/velox_e2e_runXXXXXX";
+};
 
 /// True when a program is on PATH.
 inline bool onPath(const std::string& program) {

@@ -4,6 +4,7 @@
 
 #include "engine/input/pad_layout.h"
 #include "engine/input/sdl_virtual_pad.h"
+#include "input/check_for_inputs.h"
 #include "input/default_bindings.h"
 
 #include <functional>
@@ -279,6 +280,24 @@ TEST(ControlsPage, EscapeDuringACaptureCancelsItAndStaysOnThePage) {
     w.tap(Key::Escape);
     EXPECT_TRUE(shown(w, ControlsWorld::kPage));
     EXPECT_EQ(w.info(1), "Input canceled");
+}
+
+TEST(ControlsPage, MenuNavigationListensToANewPadValidateButtonAtOnce) {
+    ControlsWorld w;
+    WriteBuiltInDefaultBindings(*w.prefs);
+    const int pad = w.connectPad();
+    w.open();
+    auto* navigation = w.object("Check_GamepadInputs")->getComponent<CheckForInputs>();
+    ASSERT_EQ(navigation->inputValidateJoystick1, "Joystick1Button16");
+    w.toggleDevice(1);
+    w.select("Btn_Validate_J1");
+    w.tap(Key::Return);
+    w.padButton(pad, PadButton::West);
+    EXPECT_EQ(navigation->inputValidateJoystick1, "Joystick1Button18");
+
+    w.select("Btn_Back");
+    w.padButton(pad, PadButton::West); // the new Validate presses BACK
+    EXPECT_FALSE(shown(w, ControlsWorld::kPage));
 }
 
 TEST(ControlsPage, AControllerPluggedInThroughSdlRebindsBothSteeringSlotsWithItsStick) {

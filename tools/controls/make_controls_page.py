@@ -181,9 +181,11 @@ def controls_scene():
     scene_canvas = canvas.json()
     scene_canvas["children"].append(instance)
     events = {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "InputModule"}]}
+    # The players' pad Validate buttons press the page's plain buttons (BACK).
+    navigation = {"name": "Check_GamepadInputs", "components": [{"type": "CheckForInputs"}]}
     return {"//": "The controls page on its own, for trying it out and for tests. "
                   "Made by tools/controls/make_controls_page.py; change the script, not this file.",
-            "name": "Controls", "objects": [events, scene_canvas]}
+            "name": "Controls", "objects": [events, navigation, scene_canvas]}
 
 
 def write(file, data):

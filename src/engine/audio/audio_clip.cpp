@@ -10,23 +10,23 @@ namespace velox {
 
 void AudioTone::describe(Describe& d) {
     d.field("wave", &AudioTone::wave);
-    d.field("frequency", &AudioTone::frequency);
-    d.field("frequencyEnd", &AudioTone::frequencyEnd);
-    d.field("start", &AudioTone::start);
-    d.field("duration", &AudioTone::duration);
-    d.field("amplitude", &AudioTone::amplitude);
+    d.field("frequency", &AudioTone::frequency).range(0, 48000);
+    d.field("frequencyEnd", &AudioTone::frequencyEnd).range(0, 48000);
+    d.field("start", &AudioTone::start).range(0);
+    d.field("duration", &AudioTone::duration).range(0);
+    d.field("amplitude", &AudioTone::amplitude).range(0);
     d.field("harmonics", &AudioTone::harmonics);
-    d.field("attack", &AudioTone::attack);
-    d.field("release", &AudioTone::release);
-    d.field("decay", &AudioTone::decay);
-    d.field("smoothing", &AudioTone::smoothing);
+    d.field("attack", &AudioTone::attack).range(0);
+    d.field("release", &AudioTone::release).range(0);
+    d.field("decay", &AudioTone::decay).range(0);
+    d.field("smoothing", &AudioTone::smoothing).range(0, 1);
     d.field("seed", &AudioTone::seed);
 }
 
 void AudioClip::describe(Describe& d) {
-    d.field("sampleRate", &AudioClip::m_sampleRate);
-    d.field("length", &AudioClip::m_length);
-    d.field("volume", &AudioClip::m_volume);
+    d.field("sampleRate", &AudioClip::m_sampleRate).range(8000, 96000);
+    d.field("length", &AudioClip::m_length).range(0, 600);
+    d.field("volume", &AudioClip::m_volume).range(0);
     d.field("tones", &AudioClip::m_tones);
 }
 

@@ -15,12 +15,12 @@ namespace velox {
 void AudioSource::describe(Describe& d) {
     d.field("clip", &AudioSource::m_clip);
     d.field("loop", &AudioSource::m_loop);
-    d.field("volume", &AudioSource::m_volume);
-    d.field("pitch", &AudioSource::m_pitch);
+    d.field("volume", &AudioSource::m_volume).range(0);
+    d.field("pitch", &AudioSource::m_pitch).range(0, 16);
     d.field("mute", &AudioSource::m_mute);
-    d.field("spatialBlend", &AudioSource::m_spatialBlend);
-    d.field("minDistance", &AudioSource::m_minDistance);
-    d.field("maxDistance", &AudioSource::m_maxDistance);
+    d.field("spatialBlend", &AudioSource::m_spatialBlend).range(0, 1);
+    d.field("minDistance", &AudioSource::m_minDistance).range(0);
+    d.field("maxDistance", &AudioSource::m_maxDistance).range(0);
     d.field("playOnAwake", &AudioSource::m_playOnAwake);
     d.operation("Play", &AudioSource::Play);
     d.operation("Stop", &AudioSource::Stop);

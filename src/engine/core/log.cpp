@@ -1,5 +1,8 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velox {
 
 Log::~Log() { closeFile(); }
@@ -7,7 +10,13 @@ Log::~Log() { closeFile(); }
 bool Log::openFile(const std::string& path) {
     std::lock_guard lock(m_mutex);
     if (m_file) std::fclose(m_file);
-    m_file = std::fopen(path.c_str(), "w");
+    m_file = nullptr;
+    // Not fopen: a pipe at that name with nobody reading would block the start forever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_file = ::fdopen(fd, "w");
+    if (!m_file) ::close(fd);
     return m_file != nullptr;
 }
 

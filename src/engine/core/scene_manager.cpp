@@ -3,13 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/object.h"
+#include "engine/core/regular_file.h"
 #include "engine/data/content_library.h"
 #include "engine/data/type_registry.h"
 #include "engine/data/scene_builder.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 namespace velox {
 
@@ -32,9 +32,10 @@ Scene& SceneManager::persistent() { return *m_persistent; }
 
 std::string SceneManager::loadBuildList(const std::string& file) {
     const std::string path = m_content->resolve(file);
-    std::ifstream in(path);
-    if (!in) return path + ": cannot be read";
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text, problem;
+    if (const FileRead r = readRegularFile(path, text, problem); r != FileRead::Read)
+        return path + ": " + (r == FileRead::Missing ? std::string("cannot be read") : problem);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return path + ": not valid JSON";
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return path + ": /scenes: expected a list";
     std::vector<BuildEntry> list;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
 #include "engine/data/binding.h"
@@ -9,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -70,6 +72,10 @@ struct FieldInfo {
     const FieldType* type = nullptr;
     /// Owner (a Component*, DataAsset* or record, as void*) → the field.
     std::function<void*(void*)> access;
+    /// The values a data file may give a number field (or each number of a list).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool hasRange() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
@@ -135,6 +141,16 @@ public:
     Describe& field(std::string name, T C::*member) {
         m_fields.push_back(FieldInfo{std::move(name), &fieldTypeOf<T>(),
                                      [member](void* owner) -> void* { return &(static_cast<C*>(detail::ownerCast<C>(owner))->*member); }});
+        return *this;
+    }
+
+    /// The valid values of the field just listed, inclusive: a data file that gives it a
+    /// value outside them fails to load, naming the file and the field's path.
+    /// `d.field("length", &AudioClip::m_length).range(0, 600);`
+    Describe& range(double min, double max = std::numeric_limits<double>::infinity()) {
+        VELOX_ASSERT(!m_fields.empty() && min <= max);
+        m_fields.back().min = min;
+        m_fields.back().max = max;
         return *this;
     }
 

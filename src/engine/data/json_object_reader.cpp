@@ -40,9 +40,9 @@ Object& JsonReader::buildObject(const json& node, Scene& scene, Transform* paren
     if (node.contains("name")) o.setName(str("name"));
     if (node.contains("tag")) o.setTag(str("tag"));
     if (node.contains("layer")) {
-        const json& l = node["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail(path + "/layer", "expected a layer 0 to 31");
-        o.setLayer(l.get<int>());
+        long long layer = 0;
+        if (!readInteger(node["layer"], 0, 31, layer)) fail(path + "/layer", "expected a layer 0 to 31");
+        o.setLayer(static_cast<int>(layer));
     }
     if (node.contains("active")) {
         if (!node["active"].is_boolean()) fail(path + "/active", "expected true or false");

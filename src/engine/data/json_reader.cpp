@@ -7,13 +7,13 @@
 #include "engine/data/content_library.h"
 #include "engine/data/type_registry.h"
 #include "engine/core/colour.h"
+#include "engine/core/regular_file.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <limits>
-#include <sstream>
 
 namespace velox {
 
@@ -30,6 +30,36 @@ bool readNumbers(const json& v, float* out, std::size_t n) {
 }
 
 bool isJsonComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+bool readInteger(const json& v, long long lo, long long hi, long long& out) {
+    // Non-negative integers arrive unsigned: compared before narrowing, so 2^64-1 is
+    // too large rather than -1.
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<long long>(u);
+        return out >= lo;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<std::int64_t>();
+    return out >= lo && out <= hi;
+}
+
+std::optional<std::string> findNumberBeyondFloat(const json& doc) {
+    // Every number of a data file lands in a float or an int; a float beyond the float
+    // range would silently become infinity.
+    if (doc.is_number_float()) {
+        const double d = doc.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::string();
+    } else if (doc.is_array()) {
+        for (std::size_t i = 0; i < doc.size(); ++i)
+            if (auto at = findNumberBeyondFloat(doc[i])) return fmt::format("/{}{}", i, *at);
+    } else if (doc.is_object()) {
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (auto at = findNumberBeyondFloat(it.value())) return "/" + it.key() + *at;
+    }
+    return std::nullopt;
+}
 
 
 std::string jsonTypeName(const json& v) {
@@ -54,18 +84,24 @@ void JsonReader::fail(const std::string& jsonPath, const std::string& problem) c
 }
 
 json JsonReader::parseFile() const {
-    std::ifstream in(m_content.resolve(m_file), std::ios::binary);
-    if (!in) throw LoadError(fmt::format("{}: cannot be read (missing file?)", m_display));
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // nlohmann's message carries the line and column.
-        std::string what = e.what();
-        const auto at = what.find("parse error");
-        throw LoadError(fmt::format("{}: not valid JSON: {}", m_display, at == std::string::npos ? what : what.substr(at)));
+    std::string text, problem;
+    switch (readRegularFile(m_content.resolve(m_file), text, problem)) {
+    case FileRead::Read: break;
+    case FileRead::Missing: throw LoadError(fmt::format("{}: cannot be read (missing file?)", m_display));
+    case FileRead::Refused: throw LoadError(fmt::format("{}: {}", m_display, problem));
     }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // Syntax errors and number literals beyond a double (out_of_range) alike; the
+        // library's message carries the line and column.
+        std::string what = e.what();
+        const auto at = what.find("] ");
+        throw LoadError(fmt::format("{}: not valid JSON: {}", m_display, at == std::string::npos ? what : what.substr(at + 2)));
+    }
+    if (auto at = findNumberBeyondFloat(doc)) fail(*at, "number out of float range");
+    return doc;
 }
 
 
@@ -83,7 +119,20 @@ void JsonReader::readFields(const json& obj, void* owner, const std::vector<Fiel
             if (candidate.name == key) f = &candidate;
         if (!f) fail(path + "/" + key, "unknown field");
         readValue(it.value(), *f->type, f->access(owner), path + "/" + key);
+        if (f->hasRange()) checkRange(it.value(), *f, path + "/" + key);
     }
+}
+
+void JsonReader::checkRange(const json& v, const FieldInfo& f, const std::string& path) const {
+    if (v.is_array()) {
+        for (std::size_t i = 0; i < v.size(); ++i) checkRange(v[i], f, fmt::format("{}/{}", path, i));
+        return;
+    }
+    if (!v.is_number()) return;
+    const double d = v.get<double>();
+    if (d >= f.min && d <= f.max) return;
+    if (f.max == std::numeric_limits<double>::infinity()) fail(path, fmt::format("must be at least {}, got {}", f.min, d));
+    fail(path, fmt::format("must be from {} to {}, got {}", f.min, f.max, d));
 }
 
 void JsonReader::readValue(const json& v, const FieldType& t, void* field, const std::string& path) {
@@ -95,8 +144,8 @@ void JsonReader::readValue(const json& v, const FieldType& t, void* field, const
         break;
     case FieldKind::Int: {
         if (!v.is_number_integer()) expected("an integer");
-        const auto n = v.get<long long>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) fail(path, "integer out of range");
+        long long n = 0;
+        if (!readInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) fail(path, "integer out of range");
         *static_cast<int*>(field) = static_cast<int>(n);
         break;
     }
@@ -265,7 +314,10 @@ void JsonReader::readBinding(const json& v, Binding& b, const std::string& path)
             break;
         case ArgKind::Int:
             if (!a.is_number_integer()) fail(ap, opName + " takes an integer, got " + jsonTypeName(a));
-            b.arg = a.get<int>();
+            if (long long n = 0; readInteger(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n))
+                b.arg = static_cast<int>(n);
+            else
+                fail(ap, "integer out of range");
             break;
         case ArgKind::Float:
             if (!a.is_number()) fail(ap, opName + " takes a number, got " + jsonTypeName(a));

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ private:
     };
 
     void readValue(const nlohmann::json& v, const FieldType& t, void* field, const std::string& path);
+    void checkRange(const nlohmann::json& v, const FieldInfo& f, const std::string& path) const;
     void readReference(const nlohmann::json& v, const FieldType& t, void* field, const std::string& path);
     void readBinding(const nlohmann::json& v, Binding& b, const std::string& path);
     Object* resolvePath(const std::string& objectPath) const;
@@ -94,6 +96,12 @@ private:
 std::string jsonTypeName(const nlohmann::json& v);
 /// Reads a list of exactly `n` finite numbers.
 bool readNumbers(const nlohmann::json& v, float* out, std::size_t n);
+/// Reads an integer in lo..hi (a JSON integer, signed or unsigned); false when it is not
+/// an integer or does not fit.
+bool readInteger(const nlohmann::json& v, long long lo, long long hi, long long& out);
+/// The JSON path of the first number in the document that no float can hold (nothing
+/// when every number fits; "" is the document itself).
+std::optional<std::string> findNumberBeyondFloat(const nlohmann::json& doc);
 /// Keys starting with "//" are designers' comments.
 bool isJsonComment(const std::string& key);
 

@@ -1,15 +1,12 @@
 #include "engine/input/input_script.h"
 
+#include "engine/core/regular_file.h"
 #include "engine/input/pad_layout.h"
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace velox {
 namespace {
@@ -47,12 +44,21 @@ bool toInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == end;
 }
 
+/// Only plain decimals: "-1.0", "1.5", "250", ".5"; no exponents, hexadecimal, "inf"
+/// or spaces, which strtod would take.
 bool toFloat(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+    std::size_t i = s.empty() || (s[0] != '-' && s[0] != '+') ? 0 : 1;
+    std::size_t digits = 0, point = 0;
+    for (std::size_t j = i; j < s.size(); ++j) {
+        if (s[j] >= '0' && s[j] <= '9') ++digits;
+        else if (s[j] == '.' && ++point == 1) continue;
+        else return false;
+    }
+    if (digits == 0) return false;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(first, end, out, std::chars_format::fixed);
+    return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 struct LineParser {
@@ -250,14 +256,14 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
 }
 
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot read the input script", path);
-        return std::nullopt;
+    // A regular file only: a directory is no script and a device would be read forever.
+    std::string text, problem;
+    switch (readRegularFile(path, text, problem, std::size_t(64) << 20)) {
+    case FileRead::Read: return parseInputScript(text, path, error);
+    case FileRead::Missing: error = fmt::format("{}: cannot read the input script (no such file)", path); break;
+    case FileRead::Refused: error = fmt::format("{}: cannot read the input script: it {}", path, problem); break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path, error);
+    return std::nullopt;
 }
 
 } // namespace velox

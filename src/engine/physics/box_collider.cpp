@@ -8,7 +8,7 @@ namespace velox {
 
 void BoxCollider::describe(Describe& d) {
     describeCollider(d);
-    d.field("size", &BoxCollider::m_size);
+    d.field("size", &BoxCollider::m_size).range(0);
 }
 
 void BoxCollider::setSize(const glm::vec3& size) {

@@ -9,8 +9,8 @@ namespace velox {
 
 void CapsuleCollider::describe(Describe& d) {
     describeCollider(d);
-    d.field("radius", &CapsuleCollider::m_radius);
-    d.field("height", &CapsuleCollider::m_height);
+    d.field("radius", &CapsuleCollider::m_radius).range(0);
+    d.field("height", &CapsuleCollider::m_height).range(0);
     d.field("direction", &CapsuleCollider::m_direction);
 }
 

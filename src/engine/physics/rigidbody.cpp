@@ -18,9 +18,9 @@ constexpr int kMaxRefusalLogs = 5;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::describe(Describe& d) {
-    d.field("mass", &Rigidbody::m_mass);
-    d.field("drag", &Rigidbody::m_drag);
-    d.field("angularDrag", &Rigidbody::m_angularDrag);
+    d.field("mass", &Rigidbody::m_mass).range(0);
+    d.field("drag", &Rigidbody::m_drag).range(0);
+    d.field("angularDrag", &Rigidbody::m_angularDrag).range(0);
     d.field("useGravity", &Rigidbody::m_useGravity);
     d.field("isKinematic", &Rigidbody::m_isKinematic);
     d.field("centerOfMass", &Rigidbody::m_centerOfMass);

@@ -9,7 +9,7 @@ namespace velox {
 
 void SphereCollider::describe(Describe& d) {
     describeCollider(d);
-    d.field("radius", &SphereCollider::m_radius);
+    d.field("radius", &SphereCollider::m_radius).range(0);
 }
 
 void SphereCollider::setRadius(float radius) {

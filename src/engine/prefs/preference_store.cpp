@@ -1,17 +1,17 @@
 #include "engine/prefs/preference_store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +22,40 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFile = "prefs.json";
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+/// "" when the JSON value fits one of the store's types (put in `out`), else what is wrong.
+std::string readValue(const nlohmann::json& v, PreferenceStore::Value& out) {
+    using T = nlohmann::json::value_t;
+    switch (v.type()) {
+    case T::number_unsigned: {
+        // Non-negative integers arrive unsigned: compare before narrowing, or 2^64-1 reads as -1.
+        const auto n = v.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return "integer out of range";
+        out = static_cast<int>(n);
+        return {};
+    }
+    case T::number_integer: {
+        const auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return "integer out of range";
+        out = static_cast<int>(n);
+        return {};
+    }
+    case T::number_float: {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "number out of float range";
+        out = static_cast<float>(d);
+        return {};
+    }
+    case T::string: out = v.get<std::string>(); return {};
+    default: return "not an int, float or string";
+    }
+}
+
+/// Reads a store file that may be absent; "" or the problem.
+std::string readStoreText(const std::string& path, std::string& text, bool& missing) {
+    std::string problem;
+    const FileRead r = readRegularFile(path, text, problem);
+    missing = r == FileRead::Missing;
+    return r == FileRead::Refused ? problem : "";
 }
 } // namespace
 
@@ -40,68 +67,105 @@ PreferenceStore::~PreferenceStore() {
 
 std::string PreferenceStore::filePath() const { return m_directory.empty() ? "" : m_directory + "/" + kFile; }
 
-std::string PreferenceStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
+PreferenceStore::Parsed PreferenceStore::parse(const std::string& text) {
+    Parsed result;
+    // Without exceptions: syntax errors and numbers that overflow a double both discard.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return "not valid JSON (truncated or damaged)";
-    if (!doc.is_object()) return "expected one JSON object of keys";
-    std::map<std::string, Value, std::less<>> values;
+    if (doc.is_discarded()) result.fileProblem = "not valid JSON (truncated or damaged)";
+    else if (!doc.is_object()) result.fileProblem = "expected one JSON object of keys";
+    if (!result.fileProblem.empty()) return result;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const auto& v = it.value();
-        if (v.is_number_integer()) {
-            const long long n = v.get<long long>();
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                return "key \"" + it.key() + "\": integer out of range";
-            values[it.key()] = static_cast<int>(n);
-        } else if (v.is_number_float()) {
-            values[it.key()] = v.get<float>();
-        } else if (v.is_string()) {
-            values[it.key()] = v.get<std::string>();
-        } else {
-            return "key \"" + it.key() + "\": not an int, float or string";
-        }
+        Value value;
+        if (std::string problem = readValue(it.value(), value); !problem.empty())
+            result.keyProblems.emplace_back(it.key(), std::move(problem));
+        else
+            result.values.emplace(it.key(), std::move(value));
     }
-    out = std::move(values);
-    return {};
+    return result;
+}
+
+std::string PreferenceStore::moveAside(const std::string& path, std::string& aside) const {
+    // Only names known to be taken are skipped: where nothing can be examined the
+    // rename below fails and says why.
+    auto taken = [](const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0;
+    };
+    aside = path + ".corrupt";
+    for (int n = 2; taken(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    return ec ? ec.message() : "";
 }
 
 bool PreferenceStore::open() {
     m_values.clear();
     m_hasGoodFile = false;
+    m_unreadFileInPlace = false;
     if (m_directory.empty()) return true;
     std::error_code ec;
     fs::create_directories(m_directory, ec);
     const std::string path = filePath();
     const std::string bak = path + ".bak";
     std::string text;
-    if (!fs::exists(path)) {
+    bool missing = false;
+    Parsed backup;
+    auto readBackup = [&] {
+        bool noBackup = false;
+        std::string backupText;
+        if (!readStoreText(bak, backupText, noBackup).empty() || noBackup) return false;
+        backup = parse(backupText);
+        return backup.fileProblem.empty();
+    };
+    std::string problem = readStoreText(path, text, missing);
+    if (missing) {
         // A crash between saving the backup and the new file never leaves this, but a
         // player may have deleted the file: the backup is still theirs.
-        if (readWholeFile(bak, text) && parse(text, m_values).empty()) {
+        if (readBackup()) {
+            m_values = std::move(backup.values);
             m_log.warning("{} is missing; using the backup {}", path, bak);
             m_dirty = true;
         }
         return true;
     }
-    std::string problem = readWholeFile(path, text) ? parse(text, m_values) : "cannot be read";
+    Parsed parsed;
     if (problem.empty()) {
+        parsed = parse(text);
+        problem = parsed.fileProblem;
+    }
+    if (problem.empty() && parsed.keyProblems.empty()) {
+        m_values = std::move(parsed.values);
         m_lastGoodText = text;
         m_hasGoodFile = true;
         return true;
     }
     // Never overwrite what could not be read: move it aside under a free name.
-    std::string aside = path + ".corrupt";
-    for (int n = 2; fs::exists(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
-    fs::rename(path, aside, ec);
+    std::string aside;
+    const std::string moveError = moveAside(path, aside);
+    m_unreadFileInPlace = !moveError.empty();
+    const std::string keptAs = moveError.empty() ? "kept aside as " + aside : "left in place (it cannot be moved: " + moveError + ")";
+    const bool haveBackup = readBackup();
+    if (problem.empty()) {
+        // Only some keys are bad: keep every other one; a bad key takes the backup's value.
+        const std::size_t kept = parsed.values.size();
+        m_values = std::move(parsed.values);
+        std::string names;
+        for (const auto& [key, what] : parsed.keyProblems) {
+            if (auto it = backup.values.find(key); haveBackup && it != backup.values.end()) m_values.insert(*it);
+            names += fmt::format("{}key \"{}\": {}", names.empty() ? "" : "; ", key, what);
+        }
+        m_dirty = true; // the keys that read become the new prefs.json
+        m_log.error("preferences {} have values the game cannot take ({}); {}; the other {} keys are kept{}", path, names, keptAs,
+                    kept, haveBackup ? ", the bad ones taken from the backup where it has them" : "");
+        return false;
+    }
     std::string from = "empty";
-    m_values.clear();
-    if (readWholeFile(bak, text) && parse(text, m_values).empty()) {
+    if (haveBackup) {
+        m_values = std::move(backup.values);
         from = "the backup " + bak;
         m_dirty = true; // write the recovered values back as the new prefs.json
-    } else {
-        m_values.clear();
     }
-    m_log.error("preferences {} are damaged ({}); kept aside as {}; starting from {}", path, problem,
-                ec ? path + " (could not be moved: " + ec.message() + ")" : aside, from);
+    m_log.error("preferences {} are damaged ({}); {}; starting from {}", path, problem, keptAs, from);
     return false;
 }
 
@@ -151,9 +215,9 @@ void PreferenceStore::deleteAll() {
     m_retryAllowed = true;
 }
 
-std::string PreferenceStore::serialise() const {
+std::string PreferenceStore::serialise(const Values& values) {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
+    for (const auto& [key, value] : values) {
         if (auto* i = std::get_if<int>(&value)) doc[key] = *i;
         // Floats as doubles of the float, so "0.1" reads back as the same float; the
         // JSON always carries a decimal point, which keeps the type.
@@ -165,7 +229,10 @@ std::string PreferenceStore::serialise() const {
 
 bool PreferenceStore::writeFileAtomically(const std::string& path, const std::string& text, std::string& error) const {
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temp file left by a crash is ours to replace; whatever else sits at that name
+    // (a link, a pipe) is removed first, never written through or waited on.
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = tmp + ": " + std::strerror(errno);
         return false;
@@ -205,8 +272,20 @@ bool PreferenceStore::save() {
     std::string error;
     std::error_code ec;
     fs::create_directories(m_directory, ec);
+    // A file that could not be read at the start is never written over: it goes aside
+    // first, as soon as it can.
+    if (m_unreadFileInPlace) {
+        std::string aside;
+        if (!somethingAt(path)) m_unreadFileInPlace = false;
+        else if (const std::string e = moveAside(path, aside); e.empty()) {
+            m_unreadFileInPlace = false;
+            m_log.info("the unread preferences {} are now kept aside as {}", path, aside);
+        } else {
+            error = path + " cannot be moved aside: " + e;
+        }
+    }
     // The backup first: prefs.json stays a complete good file at every moment.
-    bool ok = !m_hasGoodFile || m_lastGoodText == text || writeFileAtomically(path + ".bak", m_lastGoodText, error);
+    bool ok = !m_unreadFileInPlace && (!m_hasGoodFile || m_lastGoodText == text || writeFileAtomically(path + ".bak", m_lastGoodText, error));
     ok = ok && writeFileAtomically(path, text, error);
     if (ok) {
         const int dfd = ::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

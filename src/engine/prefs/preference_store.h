@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace velox {
 
@@ -14,17 +15,33 @@ class Log;
 /// The persistent key-value store: each key holds one int, float or string; writing a
 /// key replaces its value and its type. Changes are written at the end of the frame to
 /// `prefs.json` in the data directory (temp file, fsync, rename; the previous good file
-/// kept as `prefs.json.bak`). A file that cannot be read is moved aside as
-/// `prefs.json.corrupt` and reported; the store then starts from the backup or empty.
+/// kept as `prefs.json.bak`). A file that cannot be read, or that is not a regular
+/// file, is moved aside as `prefs.json.corrupt` and reported; the store then starts
+/// from the backup or empty. A file with a few values the store cannot take keeps every
+/// other key; each bad key is named and takes the backup's value when it has one.
 class PreferenceStore : public EngineService {
 public:
     using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    /// What a store file's text holds.
+    struct Parsed {
+        Values values;                        ///< every key that reads
+        std::string fileProblem;              ///< "" or why nothing of the file can be used
+        std::vector<std::pair<std::string, std::string>> keyProblems; ///< (key, what is wrong) for each key that does not read
+    };
+    /// Reads a store file's text; never throws.
+    static Parsed parse(const std::string& text);
+    /// The JSON text of these values (what the store writes).
+    static std::string serialise(const Values& values);
 
     /// `directory` "" keeps the store in memory only.
     PreferenceStore(Log& log, std::string directory);
     ~PreferenceStore() override;
 
-    /// Reads the file. Returns false when it was damaged (and has been moved aside).
+    /// Reads the file. Returns false when it was damaged, not a regular file or could not
+    /// be read (it has been moved aside, or is left alone and never written over while
+    /// it cannot be).
     bool open();
 
     /// A key of another type reads as absent.
@@ -43,29 +60,30 @@ public:
     /// kept; the failure is logged once and the write retried at the next change).
     bool save();
     bool hasUnsavedChanges() const { return m_dirty; }
-    const std::map<std::string, Value, std::less<>>& values() const { return m_values; }
+    const Values& values() const { return m_values; }
     /// Full path of prefs.json ("" in memory).
     std::string filePath() const;
 
     void endFrame() override;
 
     /// The JSON text the store writes (also used to measure and test the format).
-    std::string serialise() const;
+    std::string serialise() const { return serialise(m_values); }
 
 private:
     void set(std::string_view key, Value value);
-    /// Parses a file's text into `out`; returns "" or what is wrong.
-    static std::string parse(const std::string& text, std::map<std::string, Value, std::less<>>& out);
     bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) const;
+    /// Moves what is at prefs.json aside under a free `.corrupt` name; "" or the error.
+    std::string moveAside(const std::string& path, std::string& aside) const;
 
     Log& m_log;
     std::string m_directory;
-    std::map<std::string, Value, std::less<>> m_values;
+    Values m_values;
     std::string m_lastGoodText; // what prefs.json holds now, for the backup
     bool m_hasGoodFile = false;
     bool m_dirty = false;
     bool m_retryAllowed = true;
     bool m_failureLogged = false;
+    bool m_unreadFileInPlace = false; // prefs.json could be neither read nor moved aside
 };
 
 } // namespace velox

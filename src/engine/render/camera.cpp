@@ -13,9 +13,9 @@
 namespace velox {
 
 void Camera::describe(Describe& d) {
-    d.field("fieldOfView", &Camera::m_fieldOfView);
-    d.field("nearClipPlane", &Camera::m_near);
-    d.field("farClipPlane", &Camera::m_far);
+    d.field("fieldOfView", &Camera::m_fieldOfView).range(1, 179);
+    d.field("nearClipPlane", &Camera::m_near).range(0);
+    d.field("farClipPlane", &Camera::m_far).range(0);
     d.field("rect", &Camera::m_rect);
     d.field("depth", &Camera::m_depth);
     d.field("backgroundColour", &Camera::m_background);

@@ -12,8 +12,8 @@ void Environment::describe(Describe& d) {
     d.field("ambientColour", &Environment::m_ambient);
     d.field("fog", &Environment::m_fog);
     d.field("fogColour", &Environment::m_fogColour);
-    d.field("fogStart", &Environment::m_fogStart);
-    d.field("fogEnd", &Environment::m_fogEnd);
+    d.field("fogStart", &Environment::m_fogStart).range(0);
+    d.field("fogEnd", &Environment::m_fogEnd).range(0);
 }
 
 void Environment::setFog(bool on, const glm::vec3& colour, float start, float end) {

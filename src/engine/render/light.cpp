@@ -9,7 +9,7 @@ namespace velox {
 
 void Light::describe(Describe& d) {
     d.field("colour", &Light::m_colour);
-    d.field("intensity", &Light::m_intensity);
+    d.field("intensity", &Light::m_intensity).range(0);
 }
 
 glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }

@@ -12,17 +12,17 @@ namespace velox {
 void MeshRenderer::describe(Describe& d) {
     d.field("shape", &MeshRenderer::m_shape);
     d.field("size", &MeshRenderer::m_size);
-    d.field("segments", &MeshRenderer::m_segments);
+    d.field("segments", &MeshRenderer::m_segments).range(1, 1024);
     d.field("path", &MeshRenderer::m_path);
     d.field("bank", &MeshRenderer::m_bank);
-    d.field("width", &MeshRenderer::m_width);
+    d.field("width", &MeshRenderer::m_width).range(0);
     d.field("closed", &MeshRenderer::m_closed);
     d.field("colour", &MeshRenderer::m_colour);
     d.field("colourB", &MeshRenderer::m_colourB);
     d.field("texture", &MeshRenderer::m_texture);
     d.field("unlit", &MeshRenderer::m_unlit);
     d.field("blobShadow", &MeshRenderer::m_blobShadow);
-    d.field("blobShadowSize", &MeshRenderer::m_blobShadowSize);
+    d.field("blobShadowSize", &MeshRenderer::m_blobShadowSize).range(0);
     d.field("mesh", &MeshRenderer::m_mesh); // runtime: copies share the mesh
     d.field("meshFromCode", &MeshRenderer::m_meshFromCode);
 }

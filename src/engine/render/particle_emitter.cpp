@@ -13,19 +13,19 @@
 namespace velox {
 
 void ParticleEmitter::describe(Describe& d) {
-    d.field("rate", &ParticleEmitter::m_rate);
-    d.field("lifetime", &ParticleEmitter::m_lifetime);
-    d.field("speed", &ParticleEmitter::m_speed);
-    d.field("spread", &ParticleEmitter::m_spread);
+    d.field("rate", &ParticleEmitter::m_rate).range(0);
+    d.field("lifetime", &ParticleEmitter::m_lifetime).range(0);
+    d.field("speed", &ParticleEmitter::m_speed).range(0);
+    d.field("spread", &ParticleEmitter::m_spread).range(0, 180);
     d.field("gravity", &ParticleEmitter::m_gravity);
-    d.field("size", &ParticleEmitter::m_size);
-    d.field("sizeEnd", &ParticleEmitter::m_sizeEnd);
+    d.field("size", &ParticleEmitter::m_size).range(0);
+    d.field("sizeEnd", &ParticleEmitter::m_sizeEnd).range(0);
     d.field("colour", &ParticleEmitter::m_colour);
     d.field("colourEnd", &ParticleEmitter::m_colourEnd);
-    d.field("duration", &ParticleEmitter::m_duration);
+    d.field("duration", &ParticleEmitter::m_duration).range(0);
     d.field("loop", &ParticleEmitter::m_loop);
     d.field("playOnAwake", &ParticleEmitter::m_playOnAwake);
-    d.field("maxParticles", &ParticleEmitter::m_maxParticles);
+    d.field("maxParticles", &ParticleEmitter::m_maxParticles).range(0, 100000);
     d.field("seed", &ParticleEmitter::m_seed);
     d.operation("Play", &ParticleEmitter::Play);
     d.operation("Pause", &ParticleEmitter::Pause);

@@ -8,7 +8,7 @@ namespace velox {
 void ScreenLabel::describe(Describe& d) {
     d.field("rect", &ScreenLabel::m_rect);
     d.field("text", &ScreenLabel::m_text);
-    d.field("fontSize", &ScreenLabel::m_fontSize);
+    d.field("fontSize", &ScreenLabel::m_fontSize).range(1, 1000);
     d.field("colour", &ScreenLabel::m_colour);
     d.field("centred", &ScreenLabel::m_centred);
 }

@@ -14,7 +14,7 @@ void Spinner::describe(Describe& d) {
     d.field("degreesPerSecond", &Spinner::m_degreesPerSecond);
     d.field("swingAxis", &Spinner::m_swingAxis);
     d.field("swing", &Spinner::m_swing);
-    d.field("swingPeriod", &Spinner::m_swingPeriod);
+    d.field("swingPeriod", &Spinner::m_swingPeriod).range(0);
 }
 
 void Spinner::onStart() { m_origin = transform().localPosition(); }

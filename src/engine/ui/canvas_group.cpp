@@ -6,7 +6,7 @@
 namespace velox {
 
 void CanvasGroup::describe(Describe& d) {
-    d.field("alpha", &CanvasGroup::alpha);
+    d.field("alpha", &CanvasGroup::alpha).range(0, 1);
     d.field("interactable", &CanvasGroup::interactable);
     d.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     d.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

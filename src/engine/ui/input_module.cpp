@@ -7,8 +7,8 @@ namespace velox {
 
 void InputModule::describe(Describe& d) {
     d.field("submitInputName", &InputModule::submitInputName);
-    d.field("repeatDelay", &InputModule::repeatDelay);
-    d.field("repeatInterval", &InputModule::repeatInterval);
+    d.field("repeatDelay", &InputModule::repeatDelay).range(0);
+    d.field("repeatInterval", &InputModule::repeatInterval).range(0);
 }
 
 bool InputModule::submitPressed(const Input& input) const {

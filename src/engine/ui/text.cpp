@@ -11,7 +11,7 @@ namespace velox {
 void Text::describe(Describe& d) {
     describeGraphic(d);
     d.field("text", &Text::text);
-    d.field("fontSize", &Text::fontSize);
+    d.field("fontSize", &Text::fontSize).range(1, 1000);
     d.field("alignment", &Text::alignment);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace velox::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(SceneLoading, TemplateInstanceOverridesComponentFields) {
 
 struct BadFile {
     const char* name;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> fragments;
     friend std::ostream& operator<<(std::ostream& os, const BadFile& b) { return os << b.name; }
 };
@@ -97,6 +98,8 @@ TEST_P(SceneLoadingErrors, RefusedWithFilePathAndProblemAndNothingLoaded) {
     write("templates/car.json", kCarTemplate);
     write("templates/loop.json", R"({ "name": "Loop", "children": [ { "template": "templates/loop.json" } ] })");
     write("assets/bad.json", R"({ "type": "TestGarage", "title": 3 })");
+    write("assets/huge_clip.json", R"({ "type": "AudioClip", "length": 1e12 })");
+    write("assets/negative_tone.json", R"({ "type": "AudioClip", "tones": [ { "frequency": -440 } ] })");
     write("scenes/bad.json", GetParam().scene);
     world.create("Survivor");
     const std::string error = world.engine.scenes().loadFileNow("scenes/bad.json", "Bad");
@@ -134,7 +137,34 @@ INSTANTIATE_TEST_SUITE_P(
                 {"/objects/0/components/0/garage", "assets/bad.json", "/title", "expected a string"}},
         BadFile{"UnknownObjectKey", R"({ "objects": [ { "nmae": "A" } ] })", {"/objects/0/nmae", "unknown key"}},
         BadFile{"LateErrorAfterManyGoodObjects", R"({ "objects": [ { "name": "A" }, { "name": "B" }, { "name": "C", "layer": 40 } ] })",
-                {"/objects/2/layer", "layer 0 to 31"}}),
+                {"/objects/2/layer", "layer 0 to 31"}},
+        // Numbers that do not fit are errors, never silently changed.
+        BadFile{"NumberOverflowsADouble", R"({ "objects": [ { "components": [ { "type": "TestEverything", "speed": 1e99999 } ] } ] })",
+                {"scenes/bad.json", "not valid JSON", "number overflow"}},
+        BadFile{"FourHundredDigits", R"({ "objects": [ { "components": [ { "type": "TestEverything", "count": 1)" + std::string(399, '0') + R"( } ] } ] })",
+                {"scenes/bad.json", "not valid JSON", "number overflow"}},
+        BadFile{"BeyondFloat", R"({ "objects": [ { "components": [ { "type": "TestEverything", "speed": 1e39 } ] } ] })",
+                {"/objects/0/components/0/speed", "number out of float range"}},
+        BadFile{"BeyondFloatInAVector", R"({ "objects": [ { "position": [0, -1e39, 0] } ] })", {"/objects/0/position/1", "number out of float range"}},
+        BadFile{"UnsignedMaxInt", R"({ "objects": [ { "components": [ { "type": "TestEverything", "count": 18446744073709551615 } ] } ] })",
+                {"/objects/0/components/0/count", "integer out of range"}},
+        BadFile{"JustPastInt", R"({ "objects": [ { "components": [ { "type": "TestEverything", "numbers": [1, 2147483648] } ] } ] })",
+                {"/objects/0/components/0/numbers/1", "integer out of range"}},
+        BadFile{"LayerPastThirtyTwoBits", R"({ "objects": [ { "layer": 4294967304 } ] })", {"/objects/0/layer", "layer 0 to 31"}},
+        BadFile{"NegativeLayer", R"({ "objects": [ { "layer": -1 } ] })", {"/objects/0/layer", "layer 0 to 31"}},
+        BadFile{"ArgumentPastInt", R"({ "objects": [ { "name": "A", "components": [ { "type": "TestEverything", "onClick": [ {"call": "TestEverything.SetCount", "target": "A", "arg": 4294967296} ] } ] } ] })",
+                {"/onClick/0/arg", "integer out of range"}},
+        // Each field's valid values, declared where its class describes it.
+        BadFile{"BelowItsRange", R"({ "objects": [ { "components": [ { "type": "TestEverything", "speed": -1 } ] } ] })",
+                {"/objects/0/components/0/speed", "must be from 0 to 100, got -1"}},
+        BadFile{"AboveItsRange", R"({ "objects": [ { "components": [ { "type": "TestEverything", "speed": 100.5 } ] } ] })",
+                {"/objects/0/components/0/speed", "must be from 0 to 100, got 100.5"}},
+        BadFile{"ListEntryBelowItsRange", R"({ "objects": [ { "components": [ { "type": "TestEverything", "numbers": [3, -2] } ] } ] })",
+                {"/objects/0/components/0/numbers/1", "must be at least 0, got -2"}},
+        BadFile{"AssetFieldOutOfRange", R"({ "objects": [ { "components": [ { "type": "AudioSource", "clip": "assets/huge_clip.json" } ] } ] })",
+                {"/objects/0/components/0/clip", "assets/huge_clip.json", "/length", "must be from 0 to 600, got 1000000000000"}},
+        BadFile{"RecordFieldOutOfRange", R"({ "objects": [ { "components": [ { "type": "AudioSource", "clip": "assets/negative_tone.json" } ] } ] })",
+                {"assets/negative_tone.json", "/tones/0/frequency", "must be from 0 to 48000, got -440"}}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 // The missing-file case has no text to write.
@@ -142,6 +172,16 @@ TEST_F(SceneLoading, MissingFileIsNamed) {
     const std::string error = world.engine.scenes().loadFileNow("scenes/absent.json");
     EXPECT_NE(error.find("scenes/absent.json"), std::string::npos);
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+// A pipe would block the load forever; a directory is no file.
+TEST_F(SceneLoading, WhatIsNotARegularFileIsRefusedNamed) {
+    std::filesystem::create_directories(root / "scenes" / "folder.json");
+    ASSERT_EQ(::mkfifo((root / "scenes" / "pipe.json").c_str(), 0644), 0);
+    for (const auto& [file, problem] : {std::pair{"scenes/folder.json", "is a directory"}, std::pair{"scenes/pipe.json", "is a pipe"}}) {
+        const std::string error = world.engine.scenes().loadFileNow(file);
+        EXPECT_NE(error.find(std::string(file) + ": " + problem), std::string::npos) << error;
+    }
 }
 
 // ---- background loading ------------------------------------------------------------------

@@ -3,7 +3,10 @@
 #include "engine/input/input_script_player.h"
 #include "support/test_world.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +99,15 @@ TEST(InputScript, RefusesBadLinesWithFileAndLine) {
         {"at 1s pointer down 10", "missing y position"},
         {"at 1s quit now", "exit code"},
         {"at 1s key down A B", "unexpected 'B'"},
+        // Only plain decimals, not everything strtod takes.
+        {"at 0x10s key down A", "bad time stamp '0x10s'"},
+        {"at 1e1s key down A", "bad time stamp '1e1s'"},
+        {"at infs key down A", "bad time stamp 'infs'"},
+        {"at 1.5.2s key down A", "bad time stamp '1.5.2s'"},
+        {"at 1s pad 1 axis 1 0x1", "axis value must be a number, got '0x1'"},
+        {"at 1s pad 1 axis 1 nan", "axis value must be a number, got 'nan'"},
+        {"at 1s pointer down 1e3 5", "x position must be a number, got '1e3'"},
+        {"at 1s pointer down - 5", "x position must be a number, got '-'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -189,6 +201,22 @@ TEST(InputScript, LoadsFromAFile) {
     EXPECT_FALSE(loadInputScript((dir / "missing.script").string(), error));
     EXPECT_NE(error.find("missing.script: cannot read"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, RefusesWhatIsNotARegularFile) {
+    ScratchDir scratch("velox-script");
+    const std::string pipe = (scratch / "pipe.script").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {scratch.path().string(), "is a directory"},
+        {"/dev/zero", "is a device"}, // would never end
+        {pipe, "is a pipe"},          // would wait for a writer
+    };
+    for (const auto& [path, problem] : cases) {
+        std::string error;
+        EXPECT_FALSE(loadInputScript(path, error)) << path;
+        EXPECT_NE(error.find(path + ": cannot read the input script: it " + problem), std::string::npos) << error;
+    }
 }
 
 } // namespace
