@@ -36,8 +36,8 @@ namespace velox {
 namespace {
 
 /// A behaviour with a little work in each hook, like a spinning decoration.
-class Spinner : public Behaviour {
-    VELOX_COMPONENT(Spinner)
+class BusyBehaviour : public Behaviour {
+    VELOX_COMPONENT(BusyBehaviour)
 public:
     float speed = 90;
     void onFrame() override { transform().rotate(glm::vec3(0, speed * clock().deltaTime(), 0)); }
@@ -46,13 +46,13 @@ public:
 private:
     float m_phase = 0;
 };
-void Spinner::describe(Describe& d) { d.field("speed", &Spinner::speed); }
+void BusyBehaviour::describe(Describe& d) { d.field("speed", &BusyBehaviour::speed); }
 
 void BM_FrameWith1000Behaviours(benchmark::State& state) {
     Engine engine;
-    engine.types().addComponent<Spinner>();
+    engine.types().addComponent<BusyBehaviour>();
     engine.scenes().setActive(std::make_unique<Scene>(engine, "Bench"));
-    for (int i = 0; i < 1000; ++i) engine.activeScene().createObject("Spinner").addComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i) engine.activeScene().createObject("Busy").addComponent<BusyBehaviour>();
     for (int i = 0; i < 10; ++i) engine.runFrame(0.02); // past the first frames
     const long long before = g_allocations.load();
     for (auto _ : state) engine.runFrame(0.02);
@@ -63,11 +63,11 @@ BENCHMARK(BM_FrameWith1000Behaviours)->Unit(benchmark::kMicrosecond);
 
 void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
     Engine engine;
-    engine.types().addComponent<Spinner>();
+    engine.types().addComponent<BusyBehaviour>();
     engine.scenes().setActive(std::make_unique<Scene>(engine, "Bench"));
     Scene holder(engine, "Templates");
     Object& root = holder.createObject("Car");
-    for (int i = 1; i < 50; ++i) holder.createObject("Part" + std::to_string(i), &root.transform()).addComponent<Spinner>();
+    for (int i = 1; i < 50; ++i) holder.createObject("Part" + std::to_string(i), &root.transform()).addComponent<BusyBehaviour>();
     Scene& scene = engine.activeScene();
     for (auto _ : state) {
         Object& copy = scene.instantiate(root);

@@ -1,6 +1,10 @@
-// The core of a race's simulation cost: four cars held up by ray-cast wheels on a
-// 10,000-triangle road, each casting its wheel, ground and look-ahead rays every fixed
-// step, then the world steps.
+// What a race's simulation costs. BM_RaceStep is the real thing: the first track's
+// scene with its triggers and the car templates, 1, 2 or 4 cars driving, one fixed step
+// of the whole game per iteration (its figure predicts `velox race --headless`).
+// BM_EngineRayCars is the physics engine alone: four box cars held up by ray-cast wheels
+// on a 10,000-triangle road, each casting its wheel, ground and look-ahead rays.
+
+#include "race_world.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -36,14 +40,14 @@ struct Car {
     float steer = 0;
 };
 
-struct RaceWorld {
+struct RayCarWorld {
     Engine engine;
     Scene* scene = nullptr;
     PhysicsWorld* physics = nullptr;
     std::vector<Car> cars;
     long long hits = 0;
 
-    RaceWorld() {
+    RayCarWorld() {
         engine.log().setQuiet(true);
         scene = &engine.scenes().setActive(std::make_unique<Scene>(engine, "Bench"));
         Object& road = scene->createObject("Road");
@@ -127,13 +131,27 @@ struct RaceWorld {
     }
 };
 
-void BM_PhysicsRaceStep(benchmark::State& state) {
-    RaceWorld world;
+void BM_RaceStep(benchmark::State& state) {
+    bench::RaceWorld world(static_cast<int>(state.range(0)));
+    if (!world.error.empty()) {
+        state.SkipWithError(world.error.c_str());
+        return;
+    }
+    for (auto _ : state) world.step();
+    // Simulated seconds per wall second: "x real time".
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
+    state.counters["laps_per_car"] = world.lapsDriven() / static_cast<double>(state.range(0));
+    state.SetLabel(std::to_string(state.range(0)) + " of 4 cars driving, track_01");
+}
+BENCHMARK(BM_RaceStep)->Arg(4)->Arg(2)->Arg(1)->Iterations(15000)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineRayCars(benchmark::State& state) {
+    RayCarWorld world;
     for (auto _ : state) world.step();
     state.counters["rays_hit_per_step"] =
         benchmark::Counter(static_cast<double>(world.hits) / static_cast<double>(state.iterations() + 100));
     state.SetLabel("4 cars x 11 rays + step, 10k-triangle road");
 }
-BENCHMARK(BM_PhysicsRaceStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineRayCars)->Unit(benchmark::kMicrosecond);
 
 } // namespace

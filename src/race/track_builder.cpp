@@ -9,6 +9,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/render/renderer.h"
 
 #include <fmt/format.h>
 
@@ -89,6 +90,11 @@ void TrackBuilder::onCreate() {
     m_built = true;
 }
 
+bool TrackBuilder::shown() const {
+    const auto* renderer = engine()->service<velox::Renderer>();
+    return renderer && !renderer->isNull();
+}
+
 TrackBuilder::Sample TrackBuilder::sampleAt(float distance) const {
     const velox::RoutePoint p = path->routePoint(distance);
     return Sample{p.position, p.direction, flatRight(p.direction)};
@@ -112,7 +118,7 @@ void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
     velox::Object& road = scene()->createObject("Road");
     road.setLayer(roadLayer);
     road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-    road.addComponent<velox::MeshRenderer>().setMesh(velox::procedural::ribbon(centre, roadWidth, {}, true, roadColour));
+    if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(velox::procedural::ribbon(centre, roadWidth, {}, true, roadColour));
 }
 
 void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
@@ -138,8 +144,9 @@ void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
         wall.setTag("Wall");
         wall.setLayer(roadLayer);
         wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-        wall.addComponent<velox::MeshRenderer>().setMesh(
-            velox::procedural::wallStrip(line, wallHeight, wallThickness, true, wallColour));
+        if (shown())
+            wall.addComponent<velox::MeshRenderer>().setMesh(
+                velox::procedural::wallStrip(line, wallHeight, wallThickness, true, wallColour));
     }
 }
 
@@ -158,8 +165,9 @@ void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
     auto& box = ground.addComponent<velox::BoxCollider>();
     box.setSize({size.x, 1.f, size.y});
     box.setCenter({0.f, -0.5f, 0.f});
-    ground.addComponent<velox::MeshRenderer>().setMesh(
-        velox::procedural::groundGrid(size, static_cast<int>(std::max(size.x, size.y) / 20), groundColourA, groundColourB));
+    if (shown())
+        ground.addComponent<velox::MeshRenderer>().setMesh(
+            velox::procedural::groundGrid(size, static_cast<int>(std::max(size.x, size.y) / 20), groundColourA, groundColourB));
 
     // Anything that falls below the ground is lost.
     velox::Object& fall = scene()->createObject("RespawnZone_Below");

@@ -67,6 +67,9 @@ private:
         glm::vec3 right;     // unit, horizontal, to the right of the direction of travel
     };
     Sample sampleAt(float distance) const;
+    /// Whether the track is drawn: a headless run (the null renderer, or none) builds no
+    /// meshes for the eye.
+    bool shown() const;
     void buildRoad(const std::vector<Sample>& samples);
     void buildWalls(const std::vector<Sample>& samples);
     void buildGround(const std::vector<Sample>& samples);

@@ -1,9 +1,7 @@
 #include "engine/audio/openal_backend.h"
 
 #include "engine/audio/audio_clip.h"
-
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "engine/audio/openal_api.h"
 
 #include <algorithm>
 

@@ -29,10 +29,12 @@ glm::vec3 Transform::eulerFromQuat(const glm::quat& q) {
     return deg;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                  glm::scale(glm::mat4(1.f), m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * m : m;
+void Transform::knowWorld() const {
+    const glm::mat4 m = glm::translate(glm::mat4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                        glm::scale(glm::mat4(1.f), m_localScale);
+    m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * m : m;
+    m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    m_worldKnown = true;
 }
 
 glm::vec3 Transform::position() const {
@@ -40,7 +42,8 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (!m_worldKnown) knowWorld();
+    return m_worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -45,7 +45,10 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (!m_worldKnown) knowWorld();
+        return m_worldMatrix;
+    }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     /// Local point → world point (position, rotation and scale).
     glm::vec3 transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
@@ -85,7 +88,20 @@ public:
 private:
     friend class Object;
     friend class Scene;
-    void touch() { ++m_version; }
+    void touch() {
+        ++m_version;
+        forgetWorld();
+    }
+    /// Drops the cached world placement of this transform and its descendants. A
+    /// transform whose cache is gone has descendants without one too, so the walk stops
+    /// there.
+    void forgetWorld() {
+        if (!m_worldKnown) return;
+        m_worldKnown = false;
+        for (Transform* c : m_children) c->forgetWorld();
+    }
+    /// Computes the world matrix and rotation from the parent's (cached) ones.
+    void knowWorld() const;
     void detachFromParent();
 
     Object* m_object;
@@ -95,6 +111,10 @@ private:
     glm::quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 m_localScale{1.f};
     std::uint32_t m_version = 0;
+    // World placement, computed on first use after a change here or above.
+    mutable bool m_worldKnown = false;
+    mutable glm::quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::mat4 m_worldMatrix{1.f};
 };
 
 } // namespace velox

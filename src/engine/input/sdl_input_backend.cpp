@@ -5,7 +5,7 @@
 #include "engine/input/key_codes.h"
 #include "engine/input/pad_layout.h"
 
-#include <SDL.h>
+#include "engine/input/sdl_api.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/input/sdl_virtual_pad.h"
 
-#include <SDL.h>
+#include "engine/input/sdl_api.h"
 
 namespace velox {
 

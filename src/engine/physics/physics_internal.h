@@ -40,10 +40,10 @@ bool finite(const btTransform& t);
 std::uint64_t chainHash(const Transform& from, const Transform* stop);
 
 // Broadphase groups: moving bodies meet everything solid; static and kinematic things
-// meet moving bodies only; triggers make no pairs (they are tested after each step).
+// meet moving bodies only. Triggers are not in Bullet's world at all: they keep their
+// boxes in a tree of their own and are tested after each step.
 constexpr int kDynamicGroup = 1;
 constexpr int kStaticGroup = 2;
-constexpr int kTriggerGroup = 4;
 
 enum class EntryKind : int { Body = 1, Collider = 2 };
 
@@ -66,6 +66,8 @@ struct ColliderEntry {
     glm::vec3 builtScale{1.f};
     /// Standalone placement (static solids and all triggers).
     std::unique_ptr<btCollisionObject> object;
+    /// A placed trigger's box in the world's trigger tree.
+    btDbvtNode* triggerLeaf = nullptr;
     /// Body-owned: pose relative to the body's centre-of-mass frame; child index in the
     /// body's compound for solids.
     btTransform localInBody = btTransform::getIdentity();
@@ -119,6 +121,8 @@ struct WorldState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
+    btDbvt triggerTree; ///< boxes of the placed triggers
+    btAlignedObjectArray<const btDbvtNode*> treeStack;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
     std::uint64_t nextId = 1;
@@ -148,6 +152,10 @@ struct WorldState {
     void syncFromTransforms();
     void teleportBody(BodyEntry& b);
     void placeStandalone(ColliderEntry& c);
+    /// Puts a standalone collider's Bullet object at a world pose and updates its box.
+    void placeObject(ColliderEntry& c, const btTransform& pose);
+    /// Appends the placed triggers whose boxes overlap the box [lo, hi].
+    void triggersNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out);
     void placeBodyTriggers(BodyEntry& b);
     void rebuildCompound(BodyEntry& b);
     void applyMassProps(BodyEntry& b);

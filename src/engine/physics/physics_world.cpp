@@ -7,6 +7,8 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace velox {
@@ -35,7 +37,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (const ColliderEntry* c = colliderOf(o)) return c->world == &world && !c->builtTrigger && onLayers(*c->collider, mask);
-        return o->getUserIndex() == static_cast<int>(EntryKind::Body) && static_cast<const BodyEntry*>(o->getUserPointer())->world == &world;
+        if (o->getUserIndex() != static_cast<int>(EntryKind::Body)) return false;
+        // A body none of whose solids is on the mask cannot give a hit: skip its shapes
+        // before the narrow phase (a car's own wheel rays never look at its body).
+        const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+        return b->world == &world &&
+               std::any_of(b->members.begin(), b->members.end(), [&](const ColliderEntry* c) { return onLayers(*c->collider, mask); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -46,6 +53,98 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         collider = c;
         normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
+    }
+};
+
+/// A ray against a triangle mesh: the triangles whose boxes overlap the ray's box, in
+/// the mesh tree's order, each tested by Bullet's own ray-triangle test. Every triangle
+/// the ray can hit is among them, met in the same order as by Bullet's mesh ray walk,
+/// so the hit is the same; measured on a track, the walk costs three times as much.
+struct MeshRayHit : btTriangleRaycastCallback {
+    MeshRayHit(const btVector3& from, const btVector3& to, const btCollisionObject& o, RayQuery& q)
+        : btTriangleRaycastCallback(from, to, q.m_flags), object(o), query(q) {
+        m_hitFraction = q.m_closestHitFraction;
+    }
+    const btCollisionObject& object;
+    RayQuery& query;
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+        return query.addSingleResult(r, true);
+    }
+};
+
+/// The broadphase's walk along a ray: every object whose box the ray crosses, tested
+/// exactly when the query wants it (as Bullet's own ray test does, meshes and boxes
+/// aside).
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    btVector3 from, to;
+    RayQuery& query;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (query.m_closestHitFraction == btScalar(0)) return false; // nothing can be nearer
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!query.needsCollision(o->getBroadphaseHandle())) return true;
+        const btTransform& place = o->getWorldTransform();
+        if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
+            const btTransform toLocal = place.inverse();
+            const btVector3 a = toLocal * from, b = toLocal * to;
+            MeshRayHit hit(a, b, *o, query);
+            btVector3 lo = a, hi = a;
+            lo.setMin(b);
+            hi.setMax(b);
+            mesh->processAllTriangles(&hit, lo, hi);
+            return true;
+        }
+        if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            hitBox(*o);
+            return true;
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to), o,
+                                        o->getCollisionShape(), place, query);
+        return true;
+    }
+
+    /// A box, exactly, by where the ray crosses the planes of its faces. (Bullet's ray
+    /// against a box is an iterative cast that stops within a centimetre of the face, at
+    /// several times the cost; a track's ground is one large box under every car.)
+    void hitBox(const btCollisionObject& o) {
+        const btVector3 half = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform toLocal = o.getWorldTransform().inverse();
+        const btVector3 a = toLocal * from, d = toLocal * to - a;
+        btScalar enter = 0, leave = 1;
+        int face = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == btScalar(0)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                face = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (face < 0 || enter >= query.m_closestHitFraction) return; // starts inside, or something is nearer
+        btVector3 normal(0, 0, 0);
+        normal[face] = d[face] > 0 ? btScalar(-1) : btScalar(1);
+        btCollisionWorld::LocalRayResult r(&o, nullptr, o.getWorldTransform().getBasis() * normal, enter);
+        query.addSingleResult(r, true);
     }
 };
 
@@ -126,7 +225,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask);
-    s.world.rayTest(from, to, q);
+    RayWalk walk(from, to, q);
+    s.broadphase.rayTest(from, to, walk);
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * length;
@@ -153,6 +253,14 @@ std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& center, const g
     probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(center)));
     OverlapQuery q(s, probe, mask, includeTriggers);
     s.world.contactTest(&probe, q);
+    if (includeTriggers) {
+        btVector3 lo, hi;
+        shape.getAabb(probe.getWorldTransform(), lo, hi);
+        std::vector<ColliderEntry*> near;
+        s.triggersNear(lo, hi, near);
+        for (ColliderEntry* t : near)
+            if (q.accepts(*t)) s.world.contactPairTest(&probe, t->object.get(), q);
+    }
     std::sort(q.found.begin(), q.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
     for (ColliderEntry* c : q.found) out.push_back(c->collider);
     return out;

@@ -170,19 +170,26 @@ void WorldState::writeBack(BodyEntry& b) {
 }
 
 void WorldState::placeBodyTriggers(BodyEntry& b) {
-    for (ColliderEntry* c : b.triggers) {
-        c->object->setWorldTransform(b.rb->getWorldTransform() * c->localInBody);
-        world.updateSingleAabb(c->object.get());
-    }
+    for (ColliderEntry* c : b.triggers) placeObject(*c, b.rb->getWorldTransform() * c->localInBody);
 }
 
 void WorldState::placeStandalone(ColliderEntry& c) {
-    if (c.owner) {
-        c.object->setWorldTransform(c.owner->rb->getWorldTransform() * c.localInBody);
-    } else {
-        c.object->setWorldTransform(colliderFrame(*c.collider));
+    placeObject(c, c.owner ? c.owner->rb->getWorldTransform() * c.localInBody : colliderFrame(*c.collider));
+}
+
+void WorldState::placeObject(ColliderEntry& c, const btTransform& pose) {
+    c.object->setWorldTransform(pose);
+    if (!c.builtTrigger) {
+        world.updateSingleAabb(c.object.get());
+        return;
     }
-    world.updateSingleAabb(c.object.get());
+    // Grown by the contact margin, as Bullet grows the boxes of its own objects.
+    btVector3 lo, hi;
+    c.shape->getAabb(pose, lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    if (c.triggerLeaf) triggerTree.update(c.triggerLeaf, box);
+    else c.triggerLeaf = triggerTree.insert(box, &c);
 }
 
 } // namespace velox::physics_detail

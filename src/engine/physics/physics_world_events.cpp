@@ -78,10 +78,20 @@ void collectReceivers(Collider& c, std::vector<Behaviour*>& out) {
 
 bool receives(const Behaviour& b) { return b.isLive() && b.hasStarted() && !b.object().isDestroyed(); }
 
+btDefaultCollisionConstructionInfo poolSizes() {
+    // Room for a race (four cars, each part against the track, the other cars and the
+    // queries of a step) rather than Bullet's thousands: beyond it, Bullet takes more
+    // from the heap as it goes.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 WorldState::WorldState(Scene& s)
-    : scene(s), log(s.engine().log()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : scene(s), log(s.engine().log()), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     gContactStartedCallback = &contactStarted;
     gContactEndedCallback = &contactEnded;
     world.setGravity(toBt(gravity));
@@ -91,7 +101,7 @@ WorldState::WorldState(Scene& s)
 WorldState::~WorldState() {
     // Bullet objects leave the world while the entries they point at still exist.
     for (auto& c : colliders) {
-        if (c->object) world.removeCollisionObject(c->object.get());
+        if (c->object && !c->triggerLeaf) world.removeCollisionObject(c->object.get());
         c->object.reset();
     }
     for (auto& b : bodies) world.removeRigidBody(b->rb.get());
@@ -108,17 +118,50 @@ ColliderEntry* WorldState::resolve(const btCollisionObject* object, int childInd
     return b->members.front();
 }
 
+void WorldState::triggersNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out) {
+    struct Collect : btDbvt::ICollide {
+        explicit Collect(std::vector<ColliderEntry*>& o) : out(o) {}
+        std::vector<ColliderEntry*>& out;
+        void Process(const btDbvtNode* leaf) override { out.push_back(static_cast<ColliderEntry*>(leaf->data)); }
+    } collect(out);
+    triggerTree.collideTVNoStackAlloc(triggerTree.m_root, btDbvtVolume::FromMM(lo, hi), treeStack, collect);
+}
+
 void WorldState::updateTriggers() {
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> now;
-    for (auto& cp : colliders) {
-        ColliderEntry& t = *cp;
-        if (!t.builtTrigger || !t.object) continue;
+    // What trigger t overlaps: one other object, or (null) everything in Bullet's world.
+    auto test = [&](ColliderEntry& t, btCollisionObject* other) {
         TriggerTest test(*this, t);
-        world.contactTest(t.object.get(), test);
-        for (ColliderEntry* other : test.found) {
-            const bool first = t.id < other->id;
-            now.emplace(std::make_pair(first ? t.id : other->id, first ? other->id : t.id),
-                        first ? std::make_pair(t.collider, other->collider) : std::make_pair(other->collider, t.collider));
+        if (other) world.contactPairTest(t.object.get(), other, test);
+        else world.contactTest(t.object.get(), test);
+        for (ColliderEntry* o : test.found) {
+            const bool first = t.id < o->id;
+            now.emplace(std::make_pair(first ? t.id : o->id, first ? o->id : t.id),
+                        first ? std::make_pair(t.collider, o->collider) : std::make_pair(o->collider, t.collider));
+        }
+    };
+    // Every meeting has a body or a trigger a body carries on one side (two static things
+    // never meet), and their boxes find the triggers near them in the trigger tree: a
+    // trigger far from every car costs nothing. A carried trigger looks at Bullet's world
+    // (bodies and static solids) itself. Two triggers test each other both ways.
+    std::vector<ColliderEntry*> near;
+    triggerTree.optimizeIncremental(1); // a pass a step keeps the tree tight as carried triggers move
+    for (auto& b : bodies) {
+        const btBroadphaseProxy* box = b->rb->getBroadphaseHandle();
+        near.clear();
+        triggersNear(box->m_aabbMin, box->m_aabbMax, near);
+        for (ColliderEntry* t : near)
+            if (!t->owner) test(*t, b->rb.get());
+        for (ColliderEntry* c : b->triggers) {
+            if (!c->triggerLeaf) continue;
+            test(*c, nullptr);
+            near.clear();
+            triggersNear(c->triggerLeaf->volume.Mins(), c->triggerLeaf->volume.Maxs(), near);
+            for (ColliderEntry* t : near) {
+                if (t->owner == c->owner) continue;
+                test(*c, t->object.get());
+                test(*t, c->object.get());
+            }
         }
     }
     for (const auto& [key, pair] : triggerPairs)

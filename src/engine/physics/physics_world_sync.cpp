@@ -75,7 +75,9 @@ void WorldState::removeCollider(Collider& collider) {
 
 void WorldState::detach(ColliderEntry& c) {
     if (c.object) {
-        world.removeCollisionObject(c.object.get());
+        if (c.triggerLeaf) triggerTree.remove(c.triggerLeaf);
+        else world.removeCollisionObject(c.object.get());
+        c.triggerLeaf = nullptr;
         eraseById(contactCounts, c.id);
         c.object.reset();
     }
@@ -178,12 +180,14 @@ void WorldState::attach(ColliderEntry& c, BodyEntry* owner) {
     if (owner) {
         auto at = std::find_if(owner->triggers.begin(), owner->triggers.end(), [&](ColliderEntry* m) { return m->id > c.id; });
         owner->triggers.insert(at, &c);
-        c.object->setWorldTransform(owner->rb->getWorldTransform() * c.localInBody);
-    } else {
-        c.object->setWorldTransform(colliderFrame(col));
     }
-    if (c.builtTrigger) world.addCollisionObject(c.object.get(), kTriggerGroup, 0);
-    else world.addCollisionObject(c.object.get(), kStaticGroup, kDynamicGroup);
+    const btTransform pose = owner ? owner->rb->getWorldTransform() * c.localInBody : colliderFrame(col);
+    if (c.builtTrigger) {
+        placeObject(c, pose);
+    } else {
+        c.object->setWorldTransform(pose);
+        world.addCollisionObject(c.object.get(), kStaticGroup, kDynamicGroup);
+    }
 }
 
 void WorldState::applyStructure() {

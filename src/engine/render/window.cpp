@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 
 #include <epoxy/gl.h>
-#include <SDL.h>
+#include "engine/input/sdl_api.h"
 
 #include <algorithm>
 

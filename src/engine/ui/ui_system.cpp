@@ -20,10 +20,12 @@ UiSystem::UiSystem(Scene& scene) : m_scene(scene) {}
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::lateFrame() {
-    processInput();
+void UiSystem::lateFrame() { processInput(); }
+
+const UiDrawList& UiSystem::drawList() {
     m_drawList.clear();
     draw(m_drawList);
+    return m_drawList;
 }
 
 float UiSystem::canvasScale() const {

@@ -21,8 +21,8 @@ class Scene;
 /// A scene's interface: lays its canvases out over the window (the 1920×1080 reference
 /// canvas scaled to `engine.screenSize()`), turns the frame's pointer events and
 /// navigation inputs into widget events, and lists what is to be drawn. Works the same
-/// with or without a window. Every frame (after the per-frame calls) it handles input,
-/// then lays out and fills `drawList()`.
+/// with or without a window. Every frame (after the per-frame calls) it lays out and
+/// handles input; the renderer lists what to draw when it draws.
 ///
 /// Drawing order: canvases by `Canvas.sortOrder`, then the order they came into the
 /// world; inside a canvas, parents before children, children in order. Pointer hits go
@@ -42,8 +42,9 @@ public:
     void layout();
     /// Pixels per canvas unit for the current window size.
     float canvasScale() const;
-    /// What this scene's interface drew at the last frame.
-    const UiDrawList& drawList() const { return m_drawList; }
+    /// What this scene's interface draws as it is now (laid out and listed on request:
+    /// a frame lists nothing unless something draws it).
+    const UiDrawList& drawList();
     /// Lays out and appends this scene's interface to `out`.
     void draw(UiDrawList& out);
     /// The interface of every loaded scene (kept objects first, then the active scene).

@@ -137,6 +137,39 @@ TEST_F(QueriesTest, CapsuleAxisIsSelectable) {
     }
 }
 
+/// A static box, turned a quarter round: hit on each face it is met on, with the face's
+/// normal and the distance to it; a ray from inside or one too short hits nothing.
+TEST_F(QueriesTest, RayMeetsAStaticTurnedBoxOnTheFaceItReaches) {
+    Object& block = staticBox("Block", {0, 1, 0}, {4, 2, 2}); // x 4, y 2, z 2 before the turn
+    block.transform().setEulerAngles({0, 90, 0});               // now 2 along x and 4 along z
+    step(1);
+    struct Case {
+        glm::vec3 origin, direction;
+        float length;
+        bool hits;
+        float distance;
+        glm::vec3 normal;
+    } cases[] = {
+        {{10, 1, 0}, {-1, 0, 0}, 20, true, 9, {1, 0, 0}},
+        {{-10, 1, 0}, {1, 0, 0}, 20, true, 9, {-1, 0, 0}},
+        {{0, 1, 10}, {0, 0, -1}, 20, true, 8, {0, 0, 1}},
+        {{0.5f, 10, 1.5f}, {0, -1, 0}, 20, true, 8, {0, 1, 0}},
+        {{0.5f, -5, -1.5f}, {0, 1, 0}, 20, true, 5, {0, -1, 0}},
+        {{10, 1, 10}, {-1, 0, -1}, 20, true, 9 * 1.41421356f, {1, 0, 0}}, // the corner side it reaches first
+        {{0, 1, 0}, {1, 0, 0}, 20, false, 0, {}},                         // starts inside
+        {{10, 1, 0}, {-1, 0, 0}, 8.9f, false, 0, {}},                     // stops short
+        {{10, 1, 3}, {-1, 0, 0}, 20, false, 0, {}},                       // passes beside it
+    };
+    for (const Case& c : cases) {
+        const auto hit = physics().raycast(c.origin, c.direction, c.length);
+        ASSERT_EQ(hit.has_value(), c.hits) << "from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ")";
+        if (!hit) continue;
+        EXPECT_EQ(&hit->object(), &block);
+        EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << "from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ")";
+        EXPECT_NEAR(glm::dot(hit->normal, c.normal), 1, 1e-4f) << "from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ")";
+    }
+}
+
 TEST_F(QueriesTest, ColliderCentreOffsetAndScale) {
     Object& o = w.create("Offset");
     o.transform().setPosition({0, 0, 0});
