@@ -64,6 +64,7 @@ std::string appUsage() {
     return R"(Usage: velox [OPTION]...
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
+       velox bench race [--races N] [--difficulty LEVEL] [--track NAME]
 Velox: an arcade racing game for one or two players.
 
 Options:
@@ -89,11 +90,6 @@ Options:
   --help               show this help and exit
   --version            show the version and exit
 
-Race options (velox race), written into the preferences as the menus would:
-  --track NAME         a track of the build list (default: the first track)
-  --mode MODE          Arcade or TimeTrial
-  --players N          1 or 2 human players
-  --difficulty LEVEL   Easy, Medium or Expert
 )";
 }
 

@@ -19,14 +19,17 @@
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/time_result.h"
 #include "race/letter_wheel.h"
 #include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
+#include "vehicle/car_autopilot.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
 #include "vehicle/check_other_car_collision.h"
+#include "vehicle/difficulty_manager.h"
 #include "vehicle/init_mobile_inputs.h"
 #include "vehicle/inventory_car.h"
 #include "vehicle/inventory_global_prefs.h"
@@ -43,16 +46,19 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
     types.addComponent<LeaderboardSystem>();
+    types.addComponent<TimeResult>();
     types.addComponent<PauseManager>();
     types.addComponent<LetterWheel>();
     types.addComponent<TrackBuilder>();
     // Vehicles
     types.addComponent<CarController>();
     types.addComponent<CarAI>();
+    types.addComponent<CarAutopilot>();
     types.addComponent<CarPathFollow>();
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
     types.addComponent<TriggersAI>();
+    types.addComponent<DifficultyManager>();
     types.addComponent<InitMobileInputs>();
     // Input
     types.addComponent<SetupDefaultInputs>();

@@ -4,7 +4,9 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
+#include "app/race_bench.h"
 #include "app/race_command.h"
+#include "app/race_options.h"
 #include "app/stop_signals.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/prefs/preference_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +45,9 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& options, std::string& error
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) engine->log().warning("cannot create the data directory {}: {}", dataDir, ec.message());
+    // The audio library's own complaints (no sound device, say) go to a file beside our
+    // log instead of stderr, unless the player asked for them somewhere else.
+    setenv("ALSOFT_LOGFILE", (dataDir + "/openal.log").c_str(), 0);
     if (!engine->log().openFile(dataDir + "/velox.log"))
         engine->log().warning("cannot write the log file {}/velox.log", dataDir);
     if (options.seed) engine->random().seed(*options.seed);
@@ -61,17 +67,22 @@ int runVelox(const std::vector<std::string>& args) {
     AppOptions options;
     if (std::string error = parseAppOptions(args, options); !error.empty()) {
         std::fprintf(stderr, "velox: %s\nTry 'velox --help'.\n", error.c_str());
-        return 2;
+        // A race refuses its bad arguments with status 1, like its bad names.
+        return std::find(args.begin(), args.end(), "race") != args.end() ? 1 : 2;
     }
     if (options.help) {
         std::fputs(appUsage().c_str(), stdout);
+        std::fputs(raceOptionsUsage().c_str(), stdout);
         return 0;
     }
     if (options.version) {
         std::printf("velox %s\n", VELOX_VERSION);
         return 0;
     }
-    if (options.command == "bench") return runBenchCommand(options);
+    if (options.command == "bench") {
+        if (!options.rest.empty() && options.rest[0] == "race") return runRaceBench(options);
+        return runBenchCommand(options);
+    }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"

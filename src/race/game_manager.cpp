@@ -316,6 +316,7 @@ void Game_Manager::RaceStart() {
 }
 
 void Game_Manager::RaceIsFinished() {
+    m_raceEnded = true;
     if (inputModule) SetSubmitInputName(*inputModule, "Submit");
     setActive(canvasMobileInputs, false);
     if (GamePrefs(*engine()).getString(PrefKeys::Which_GameMode) == PrefKeys::ModeArcade)

@@ -70,6 +70,8 @@ public:
     void RaceStart();
     /// Ends the race for the human players: win processing of the current mode.
     void RaceIsFinished();
+    /// The race is over for the human players (RaceIsFinished was called).
+    bool raceEnded() const { return m_raceEnded; }
     /// Builds the slot-indexed car list and hands it to the AI triggers.
     void CreateCarList();
     /// Runs the race set-up.
@@ -99,4 +101,5 @@ private:
     void showAdvertIfReady();
 
     mutable bool m_settingsMissingLogged = false;
+    bool m_raceEnded = false;
 };

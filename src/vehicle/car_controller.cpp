@@ -100,6 +100,7 @@ void CarController::describe(velox::Describe& d) {
     d.field("tmpVelocity", &CarController::tmpVelocity);
     d.field("camTarget", &CarController::camTarget);
     d.field("b_InitInputWhenGameStart", &CarController::b_InitInputWhenGameStart);
+    d.field("respawnCount", &CarController::respawnCount);
     d.field("offsetWheelFront", &CarController::offsetWheelFront);
     d.field("offsetWheelRear", &CarController::offsetWheelRear);
     d.field("Wheel_X_Rotate", &CarController::Wheel_X_Rotate);
@@ -209,16 +210,9 @@ float CarController::AngleDir(const glm::vec3& forward, const glm::vec3& targetD
 
 float CarController::_localVelovity() const { return rb ? rb->localVelocity().z : 0.f; }
 
-void CarController::RespawnTheCar() {
-    if (b_CarIsRespawning) return;
-    b_CarIsRespawning = true;
-    stopRoutine("RepawnInitialization");
-    startRoutine("RepawnInitialization", RepawnInitialization());
-}
-
 velox::Routine CarController::I_AllowRandomCarValue() {
     b_allowRandomCarValue = false;
-    // New random computer values are drawn here once the AI driver offers them.
+    if (carAI && carAI->enabled()) carAI->F_RandomCarValues();
     t = 0;
     while (t < 1) {
         if (!b_Pause) t = std::min(1.f, t + clock().deltaTime() / 1.f);

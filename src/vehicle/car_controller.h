@@ -134,6 +134,8 @@ public:
     velox::Object* camTarget = nullptr;
     /// Load the player bindings on the first frame.
     bool b_InitInputWhenGameStart = true;
+    /// Respawn sequences started in this race (for the results and the race figures).
+    int respawnCount = 0;
 
     // ---- presentation: wheels, body roll and sounds --------------------------------
     /// Heights added to the displayed wheel positions (the wheel radius, metres).
@@ -166,6 +168,8 @@ public:
     void onPhysicsStep() override;
     /// Impact sound.
     void onCollision(const velox::Collision& collision) override;
+    /// A car that enters a "RespawnZone" is lost and put back on the track.
+    void onTriggerEnter(velox::Collider& other) override;
 
     /// Freezes or unfreezes the car (pause screen): velocity saved and restored, sounds
     /// paused and resumed.
@@ -177,6 +181,14 @@ public:
     float _localVelovity() const;
     /// Starts the respawn sequence unless one runs.
     void RespawnTheCar();
+    /// Freezes and hides the car: kinematic body, wheel origins, body colliders, roof
+    /// box and visible body all off.
+    void DeactivateCar();
+    /// Shows the car and turns it solid again once no other car occupies its place.
+    void ActivateCar();
+    /// The checkpoint nearest to the car's path marker (the first found on a tie), or
+    /// none when the scene has no checkpoint.
+    velox::Object* FindClosestCheckpoint() const;
 
     /// Loads player `playerNumber`'s stored bindings into the key and pad fields.
     void UpdateCarInputs();
@@ -223,7 +235,14 @@ private:
 
     velox::Routine I_AllowRandomCarValue();
     velox::Routine RepawnInitialization();
+    velox::Routine I_ActivateCar();
+    /// Body, wheel origins, body colliders and roof box on (dynamic) or off (kinematic).
+    void setSolid(bool solid);
+    /// The visible body, its shadow and the visible wheels shown or hidden.
+    void setVisible(bool visible);
     /// Names the first missing required part, or returns "" when the car is complete.
     std::string missingPart() const;
     bool m_drivable = true;
+    /// The body's own colliders that DeactivateCar switched off.
+    std::vector<velox::Collider*> m_hiddenColliders;
 };

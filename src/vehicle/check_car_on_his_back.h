@@ -4,7 +4,8 @@
 
 namespace velox {
 class BoxCollider;
-}
+class Collider;
+} // namespace velox
 
 class CarController;
 
@@ -17,4 +18,16 @@ public:
     bool b_Pause = false;
     /// The detector's own trigger box (found on the first frame).
     velox::BoxCollider* boxCollider = nullptr;
+
+    void onStart() override;
+    /// Something touches the roof: the timer starts (a track trigger does not count).
+    void onTriggerEnter(velox::Collider& other) override;
+    /// The roof is clear again: the timer stops.
+    void onTriggerExit(velox::Collider& other) override;
+    /// Holds the timer; nothing releases it.
+    void Pause();
+
+private:
+    /// Two seconds on the roof, then a respawn.
+    velox::Routine CarOnBackTimer();
 };

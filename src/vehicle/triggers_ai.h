@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace velox {
+class Collider;
+}
+
 class CarAI;
 class CarController;
 
@@ -23,4 +27,7 @@ public:
     /// Called once by the race manager with its slot-indexed car list: appends the AI
     /// driver of every car present, in order.
     void InitTriggersAI(const std::vector<CarController*>& cars);
+    /// A computer car passing through may take the trigger's line for it (with its own
+    /// chance) and have its random line draws switched on or off.
+    void onTriggerEnter(velox::Collider& other) override;
 };

@@ -78,7 +78,7 @@ TEST_F(CommandLine, APreferenceFileThatIsNotARegularFileNeverStopsTheGame) {
         const auto data = dir / problem;
         std::filesystem::create_directories(data);
         make(data / "prefs.json");
-        const ProcessResult r = runVelox({"race", "--headless", "--mode", "TimeTrial", "--data-dir", data.string()});
+        const ProcessResult r = runVelox({"race", "--headless", "--mode", "TimeTrial", "--frames", "2", "--data-dir", data.string()});
         EXPECT_EQ(r.exitCode, 0) << problem << ": " << r.output;
         const auto said = r.output.find(std::string("are damaged (") + problem + ")");
         EXPECT_NE(said, std::string::npos) << r.output;

@@ -27,7 +27,8 @@ TEST(RaceTimeText, MinutesOnlyFromOneMinuteOn) {
     };
     const Case cases[] = {
         {0.f, "00:000"},       {7.25f, "07:250"},       {59.9999f, "59:999"},     {61.5f, "1:01:500"},
-        {599.5f, "9:59:500"},  {600.f, "10:00:000"},    {725.25f, "12:05:250"},
+        {599.5f, "9:59:500"},  {600.f, "10:00:000"},    {725.25f, "12:05:250"},   {60.f, "1:00:000"},
+        {62.34f, "1:02:340"},
     };
     for (const Case& c : cases) EXPECT_EQ(RaceTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -15,16 +15,19 @@
 namespace velox::test {
 namespace {
 
-/// The speeds of player 1's car that the log gives when the race pauses and resumes.
-void expectSameSpeedBothWays(const ProcessResult& r) {
+/// The speeds of player 1's car that the log gives when the race pauses and resumes (a
+/// race keeps its diagnostic lines in the log file of its data folder).
+void expectSameSpeedBothWays(const ProcessResult& r, const std::filesystem::path& dataDir) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(dataDir / "velox.log");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
     const std::regex line("race (paused|resumed), player 1 at ([0-9.]+) m/s");
     std::vector<std::string> events, speeds;
-    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), line); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
         events.push_back((*it)[1]);
         speeds.push_back((*it)[2]);
     }
-    ASSERT_EQ(events, (std::vector<std::string>{"paused", "resumed"})) << r.output;
+    ASSERT_EQ(events, (std::vector<std::string>{"paused", "resumed"})) << r.output << log;
     EXPECT_GT(std::stof(speeds[0]), 5.f) << "the car was under way";
     EXPECT_EQ(speeds[1], speeds[0]) << "the same speed after two seconds of pause, the accelerator held";
 }
@@ -45,7 +48,8 @@ TEST_P(PauseInARace, ResumesWithTheCarAtItsSpeed) {
                                    << GetParam().pauseAndResume;
     expectSameSpeedBothWays(runProcess({VELOX_TEST_BINARY, "race", "--headless", "--mode", "TimeTrial", "--frames", "600",
                                         "--data-dir", (dir / "data").string(), "--script", (dir / "run.vxs").string()},
-                                       {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"}));
+                                       {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"}),
+                            dir / "data");
 }
 
 // The same in a window, in real time, under a virtual display.
@@ -60,7 +64,8 @@ TEST(PauseInAWindow, POpensThePausePageAndEscapeCarriesOn) {
     expectSameSpeedBothWays(runProcess({"xvfb-run", "-a", "-s", "-screen 0 640x360x24", VELOX_TEST_BINARY, "race", "--mode",
                                         "TimeTrial", "--resolution", "640x360", "--data-dir", (dir / "data").string(),
                                         "--script", (dir / "run.vxs").string()},
-                                       {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", kNoDriverLeakReports}));
+                                       {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", kNoDriverLeakReports}),
+                            dir / "data");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,13 +25,17 @@ inline const char* const kNoDriverLeakReports = "ASAN_OPTIONS=detect_leaks=0";
 struct ProcessResult {
     int exitCode = -1; ///< -1 when it could not start or did not exit normally
     std::string output; ///< stdout and (unless asked otherwise) stderr together
+    std::string errors; ///< stderr, when it was kept apart (StderrTo::Apart)
 };
+
+/// Where a child's standard error goes.
+enum class StderrTo { Output, Dropped, Apart };
 
 /// Runs a program (found on PATH) with these arguments and waits for it. `unset` names
 /// environment variables the child must not see; `extra` adds "NAME=value" entries.
 /// Without `withStderr` only standard output is kept (standard error is dropped).
-inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {},
-                                const std::vector<std::string>& extra = {}, bool withStderr = true) {
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& unset,
+                                const std::vector<std::string>& extra, StderrTo stderrTo) {
     ProcessResult result;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -54,13 +58,17 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     const int fd = mkstemp(outPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    char errPath[] = "/tmp/velox_e2e_errXXXXXX";
+    const int errFd = stderrTo == StderrTo::Apart ? mkstemp(errPath) : -1;
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    if (withStderr) posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    if (stderrTo == StderrTo::Output) posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    else if (stderrTo == StderrTo::Apart) posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fd);
+    if (errFd >= 0) close(errFd);
     if (rc == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -69,7 +77,17 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     std::ifstream in(outPath);
     result.output.assign(std::istreambuf_iterator<char>(in), {});
     std::remove(outPath);
+    if (errFd >= 0) {
+        std::ifstream err(errPath);
+        result.errors.assign(std::istreambuf_iterator<char>(err), {});
+        std::remove(errPath);
+    }
     return result;
+}
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {},
+                                const std::vector<std::string>& extra = {}, bool withStderr = true) {
+    return runProcess(argv, unset, extra, withStderr ? StderrTo::Output : StderrTo::Dropped);
 }
 
 /// A child left running while the test acts on it (signals, kills), its standard output

@@ -51,7 +51,7 @@ struct Options {
 pid_t startRace(const Options& o, const std::string& dataDir, const std::string& mode, const std::string& difficulty,
                 const std::string& log) {
     std::vector<std::string> argv = {o.binary, "race", "--headless", "--data-dir", dataDir, "--mode", mode,
-                                     "--players", "1", "--difficulty", difficulty};
+                                     "--players", "1", "--difficulty", difficulty, "--frames", "1"};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

@@ -90,5 +90,22 @@ TEST_F(CamFollowTest, PauseFreezesAndSplitScreenTakesTheLeftHalf) {
     EXPECT_NEAR(cam->transform().position().x, 50, 1e-3);
 }
 
+// Asked to, the camera finds a car's target on its first frame (the last car found);
+// otherwise it waits for the race manager to give it one.
+TEST(CamFollowTargetSearch, FindsACarsTargetOnItsFirstFrameOnlyWhenAskedTo) {
+    for (const bool automatic : {true, false}) {
+        TestWorld w;
+        registerGameTypes(w.engine.types());
+        Object& car = w.create("Car");
+        car.setTag("Car");
+        Object& mark = w.create("camTarget", &car.transform());
+        car.addComponent<CarController>().camTarget = &mark;
+        auto& follow = w.create("Cam_P1").addComponent<Cam_Follow>();
+        follow.b_Find_Target_Automatically = automatic;
+        w.stepFrames(1);
+        EXPECT_EQ(follow.target, automatic ? &mark : nullptr) << (automatic ? "automatic" : "manual");
+    }
+}
+
 } // namespace
 } // namespace velox::test

@@ -28,6 +28,7 @@ TEST(CarController, StandsStillOnItsWheelsWithoutCreepingOrBouncing) {
     EXPECT_LT(glm::length(car.rb->position() - settled), 0.01f) << "creeping";
     EXPECT_GT(car.transform().up().y, 0.999f);
     EXPECT_NEAR(car.Slide_02, 1.f, 1e-4f) << "a car at rest is held along world up";
+    EXPECT_NEAR(car.CoeffZ, car.CoeffZWhenCarIsSlow, 1e-4f) << "a slow car with nothing pressed grips hard sideways";
 }
 
 TEST(CarController, ThrottleDrivesForwardUpToTheTopSpeed) {
@@ -41,6 +42,8 @@ TEST(CarController, ThrottleDrivesForwardUpToTheTopSpeed) {
     // is the top speed plus at most one step of drive.
     EXPECT_GE(car.rb->speed(), car.MaxSpeed - 0.1f);
     EXPECT_LE(car.rb->speed(), car.MaxSpeed + 0.3f) << "the cap holds the top speed";
+    EXPECT_NEAR(car.Slide_01, 1.f, 1e-4f) << "a moving car is held along its own up axis";
+    EXPECT_NEAR(car.Slide_02, 0.f, 1e-4f);
     car.randomSpeedOffset = -2;
     car.offsetSpeedDifficultyManager = -1;
     car.offsetSpeedForMobile = 0.5f;
@@ -73,22 +76,37 @@ TEST(CarController, AWheelOnAWallWithholdsTheDriveEvenWithTheOtherWheelsOnTheRoa
     EXPECT_LT(std::abs(car._localVelovity()), 0.25f * control._localVelovity());
 }
 
-TEST(CarController, AirborneComputerCarSteersAtSevenTenthsOfThePlayersRate) {
-    CarWorld w;
-    CarController& player = w.spawn(1, false, CarWorld::kCar, {0, 50, 0});
-    CarController& computer = w.spawn(3, true, CarWorld::kCar, {20, 50, 0});
-    for (CarController* c : {&player, &computer}) {
-        c->rb->setUseGravity(false);
-        c->rb->setVelocity({0, 0, 10});
-        c->Btn_RightActivate();
+// In the air the steering still turns the car, compared here with a player's car going
+// forward: a computer car at seven tenths of the rate; a reversing car the other way and
+// faster, by lerp(1, 7, 4 dt).
+TEST(CarController, AirborneSteeringRates) {
+    struct Case {
+        const char* name;
+        bool computer, reversing;
+        float ratio;
+    };
+    for (const Case c : {Case{"computer car", true, false, 0.7f}, Case{"reversing player", false, true, -(1 + 6 * 4 * 0.02f)}}) {
+        CarWorld w;
+        CarController& player = w.spawn(1, false, CarWorld::kCar, {0, 50, 0});
+        CarController& other = w.spawn(c.computer ? 3 : 2, c.computer, CarWorld::kCar, {20, 50, 0});
+        for (CarController* car : {&player, &other}) {
+            car->rb->setUseGravity(false);
+            car->rb->setVelocity({0, 0, 10});
+            car->Btn_RightActivate();
+        }
+        if (c.reversing) {
+            other.rb->setVelocity({0, 0, -10});
+            other.DirBackward_ = -1;
+            other.Btn_BreakActivate();
+        }
+        const float player0 = yawDegrees(player), other0 = yawDegrees(other);
+        w.runFor(0.5); // before either car has turned its velocity much off its axis
+        ASSERT_EQ(player.NumberOfWheelThatTouchGround, 0);
+        const float playerTurn = wrapped(yawDegrees(player) - player0);
+        const float otherTurn = wrapped(yawDegrees(other) - other0);
+        EXPECT_GT(playerTurn, 5.f) << "steering turns a car in the air";
+        EXPECT_NEAR(otherTurn / playerTurn, c.ratio, 0.02f) << c.name;
     }
-    const float player0 = yawDegrees(player), computer0 = yawDegrees(computer);
-    w.runFor(1);
-    ASSERT_EQ(player.NumberOfWheelThatTouchGround, 0);
-    const float playerTurn = wrapped(yawDegrees(player) - player0);
-    const float computerTurn = wrapped(yawDegrees(computer) - computer0);
-    EXPECT_GT(playerTurn, 5.f) << "steering turns a car in the air";
-    EXPECT_NEAR(computerTurn / playerTurn, 0.7f, 0.01f);
 }
 
 TEST(CarController, ReverseDrivesAtAQuarterAndFlipsTheSteeringOverTwoThirdsOfASecond) {
@@ -156,7 +174,10 @@ TEST(CarController, StuckRespawnRules) {
                          Case{"computer on its wheels", true, false, true}}) {
         CarWorld w;
         CarController& car = w.spawn(c.computer ? 3 : 1, c.computer, CarWorld::kCar, {0, c.onRoof ? 2.f : 0.f, 0});
-        if (c.onRoof) car.transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+        if (c.onRoof) {
+            car.transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+            car.ColliderCarOnBack->setEnabled(false); // the roof detector would be quicker
+        }
         double respawnedAt = -1;
         for (int i = 0; i < 300 && respawnedAt < 0; ++i) {
             w.step();
@@ -171,14 +192,38 @@ TEST(CarController, StuckRespawnRules) {
     }
 }
 
-TEST(CarController, NoStuckRespawnAfterTheFinishOrDuringTheCountdown) {
+// A finished car, and one the countdown holds, neither drives nor respawns when stuck.
+TEST(CarController, NoDriveAndNoStuckRespawnAfterTheFinishOrDuringTheCountdown) {
     for (int which = 0; which < 2; ++which) {
         CarWorld w;
         CarController& car = w.spawn(3, true);
         (which == 0 ? car.raceIsFinished : car.b_CountdownActivate) = true;
+        car.Btn_AccelerationActivate();
         w.runFor(5);
+        EXPECT_LT(car.rb->speed(), 0.1f) << (which == 0 ? "finished" : "countdown") << ": no drive";
         EXPECT_FALSE(car.b_CarIsRespawning);
         EXPECT_LT(car.timerBeforeRespawn, 0.05f) << "the timer stands still";
+    }
+}
+
+// The first driven step after the countdown lets go: a computer car leaves the grid at
+// full throttle with full grip at once; a player's throttle builds up.
+TEST(CarController, FirstStepAfterTheReleaseIsFullThrottleForAComputerCar) {
+    for (const bool computer : {false, true}) {
+        CarWorld w;
+        CarController& car = w.spawn(computer ? 3 : 1, computer);
+        car.b_CountdownActivate = true;
+        car.Btn_AccelerationActivate();
+        w.runFor(0.1);
+        car.CoeffZ = 5;
+        car.tmpmulti = 0.5f;
+        car.b_CountdownActivate = false;
+        w.step();
+        EXPECT_EQ(car.Input_Acceleration == 1.f, computer) << car.Input_Acceleration;
+        EXPECT_EQ(car.tmpmulti == 1.f, computer) << car.tmpmulti;
+        EXPECT_EQ(car.ReachMaxRotationAcc == 1.f, computer) << car.ReachMaxRotationAcc;
+        EXPECT_EQ(car.CoeffZ == car.refCoeffZ_Max, computer) << car.CoeffZ;
+        EXPECT_EQ(car.b_MaxAccelerationAfterCountdown, !computer);
     }
 }
 
@@ -223,20 +268,36 @@ TEST(CarController, RespawnRequestsWhileOneRunsAreIgnored) {
     EXPECT_TRUE(car.isRoutineRunning("RepawnInitialization"));
 }
 
-TEST(CarController, ALandingHoldsOffNewRandomValuesForOneUnpausedSecond) {
-    CarWorld w;
-    CarController& car = w.spawn(1, false, CarWorld::kCar, {0, 1.5f, 0});
-    ASSERT_TRUE(car.b_allowRandomCarValue);
-    for (int i = 0; i < 100 && car.b_allowRandomCarValue; ++i) w.step();
-    ASSERT_FALSE(car.b_allowRandomCarValue) << "the landing started the routine";
-    EXPECT_GE(car.NumberOfWheelThatTouchGround, 3);
-    w.runFor(0.5);
-    car.b_Pause = true; // the routine's clock stands still while paused
-    w.runFor(2);
-    EXPECT_FALSE(car.b_allowRandomCarValue);
-    car.b_Pause = false;
-    w.runFor(0.6);
-    EXPECT_TRUE(car.b_allowRandomCarValue);
+// A landing draws new random values for a computer car (none for a player's), then holds
+// off further draws for one unpaused second.
+TEST(CarController, ALandingDrawsRandomValuesThenHoldsOffForOneUnpausedSecond) {
+    for (const bool computer : {false, true}) {
+        CarWorld w;
+        CarController& car = computer ? w.spawnDriven(3, {0, 1.5f, 0}, {0, 0, 50}, /*paused*/ true)
+                                      : w.spawn(1, false, CarWorld::kCar, {0, 1.5f, 0});
+        // Every draw loses, so a draw always shows in the top-speed offset.
+        CarAI& ai = CarWorld::ai(car);
+        ai.successRate_BestOffsetSpeed = -1;
+        ai.offsetSpeedMin = -2;
+        ai.offsetSpeedMax = -1;
+        ASSERT_TRUE(car.b_allowRandomCarValue);
+        ASSERT_EQ(car.randomSpeedOffset, 0.f);
+        for (int i = 0; i < 100 && car.b_allowRandomCarValue; ++i) w.step();
+        ASSERT_FALSE(car.b_allowRandomCarValue) << "the landing started the routine";
+        EXPECT_GE(car.NumberOfWheelThatTouchGround, 3);
+        if (computer) {
+            EXPECT_TRUE(car.randomSpeedOffset >= -2 && car.randomSpeedOffset <= -1) << car.randomSpeedOffset;
+        } else {
+            EXPECT_EQ(car.randomSpeedOffset, 0.f) << "a player's car draws nothing";
+        }
+        w.runFor(0.5);
+        car.b_Pause = true; // the routine's clock stands still while paused
+        w.runFor(2);
+        EXPECT_FALSE(car.b_allowRandomCarValue);
+        car.b_Pause = false;
+        w.runFor(0.6);
+        EXPECT_TRUE(car.b_allowRandomCarValue);
+    }
 }
 
 TEST(CarController, AngleDirTellsLeftFromRight) {

@@ -17,6 +17,8 @@ constexpr KeyCode kKeyH = 104; // "H", player 1's default respawn key
 struct SteerStep {
     bool left, right;
     int turnDirection; // expected after the step
+    bool touchLeft = false; // the touch button for left held too
+    float pad = 0;          // player 1's steering stick
 };
 struct SteerCase {
     const char* name;
@@ -31,9 +33,12 @@ TEST_P(KeySteering, FollowsTheDirectionStateMachine) {
     CarController& car = w.spawn();
     bool left = false, right = false;
     int n = 0;
+    const int pad = w.connectPad();
     for (const SteerStep& s : GetParam().steps) {
         if (s.left != left) w.key(Key::LeftArrow, s.left);
         if (s.right != right) w.key(Key::RightArrow, s.right);
+        car.b_btn_Left = s.touchLeft;
+        w.input->queuePadAxis(pad, 1, s.pad);
         left = s.left;
         right = s.right;
         w.step();
@@ -49,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{true, false, -1}, {true, false, -1}, {true, true, -1}, {true, true, -1}, {false, true, 0}, {false, true, 1}}},
         SteerCase{"HeldRightWinsThenOneReleaseStep", {{false, true, 1}, {true, true, 1}, {true, false, 0}, {true, false, -1}}},
         SteerCase{"LeftAndRightTogetherFromRestSteerLeft", {{true, true, -1}, {true, true, -1}}},
-        SteerCase{"LettingGoReleases", {{false, true, 1}, {false, false, 0}, {false, false, 0}}}),
+        SteerCase{"LettingGoReleases", {{false, true, 1}, {false, false, 0}, {false, false, 0}}},
+        // Key, touch button and a nudged stick all against the turn: the turn is held.
+        SteerCase{"OpposingKeyTouchAndStickHoldTheTurn",
+                  {{false, true, 1}, {true, false, 1, true, 0.1f}, {true, false, 1, true, 0.1f}, {true, false, 0, true, 0.f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarInput, SteeringRampsTowardFullLockAndBackToCentre) {
@@ -71,40 +79,62 @@ TEST(CarInput, SteeringRampsTowardFullLockAndBackToCentre) {
 
 // ---- pad: one steering axis with its 0.4 thresholds, separate throttle axes ----
 
-TEST(CarInput, OneSteeringAxisStartsAtFourTenthsOfTravel) {
+/// Binds player 1's pad action `slot` (0 Left, 1 Right, 2 Acceleration, 3 Break) to `name`.
+void bindPad(CarWorld& w, int slot, const std::string& name) {
+    w.prefs->setString(PrefKeys::Binding(1, PrefKeys::DevicePad, PrefKeys::ActionWords[slot]), name);
+}
+
+// One stick axis for both directions starts steering at four tenths of its travel each
+// way; separate left and right axes each steer when pushed forward that far.
+TEST(CarInput, SteeringBindingShapes) {
     struct Case {
-        float stick;
+        bool separate;
+        float axisA, axisB; // the one axis, or the left and the right axis
         int turnDirection;
     };
-    for (const Case c : {Case{-0.39f, 0}, Case{-0.4f, -1}, Case{0.4f, 1}, Case{0.39f, 0}, Case{-1.f, -1}}) {
+    for (const Case c : {Case{false, -0.39f, 0, 0}, Case{false, -0.4f, 0, -1}, Case{false, 0.4f, 0, 1}, Case{false, 0.39f, 0, 0},
+                         Case{false, -1.f, 0, -1}, Case{true, 0.5f, 0, -1}, Case{true, 0, 0.5f, 1}, Case{true, -0.5f, 0, 0},
+                         Case{true, 0, 0.39f, 0}}) {
         CarWorld w;
         w.storeDefaultBindings();
+        if (c.separate) {
+            bindPad(w, 0, "Joystick1Axis3");
+            bindPad(w, 1, "Joystick1Axis4");
+        }
         CarController& car = w.spawn();
-        ASSERT_EQ(car.Input_Left, "Joystick1Axis1");
-        ASSERT_EQ(car.Input_Right, "Joystick1Axis1");
+        ASSERT_EQ(car.Input_Left == car.Input_Right, !c.separate);
         const int pad = w.connectPad();
-        w.input->queuePadAxis(pad, 1, c.stick);
+        w.input->queuePadAxis(pad, c.separate ? 3 : 1, c.axisA);
+        if (c.separate) w.input->queuePadAxis(pad, 4, c.axisB);
         w.step();
-        EXPECT_EQ(car.turnDirection, c.turnDirection) << "stick at " << c.stick;
+        EXPECT_EQ(car.turnDirection, c.turnDirection) << (c.separate ? "separate axes " : "one axis ") << c.axisA << ", " << c.axisB;
     }
 }
 
-TEST(CarInput, SeparateThrottleAxisMustBeFullyPressedWhileAnyBrakeBrakes) {
+// Separate throttle and brake axes: the throttle must be fully pressed, any brake brakes.
+// One axis for both: pushed up (negative) past half accelerates, down past half brakes.
+TEST(CarInput, ThrottleBindingShapes) {
     struct Case {
+        bool single;
         float throttleAxis, brakeAxis;
         int sign; // of Input_Acceleration after a few steps
     };
-    for (const Case c : {Case{0.99f, 0.f, 0}, Case{1.f, 0.f, 1}, Case{0.f, 0.01f, -1}, Case{1.f, 1.f, 1}}) {
+    for (const Case c : {Case{false, 0.99f, 0.f, 0}, Case{false, 1.f, 0.f, 1}, Case{false, 0.f, 0.01f, -1}, Case{false, 1.f, 1.f, 1},
+                         Case{true, -0.6f, 0, 1}, Case{true, 0.6f, 0, -1}, Case{true, -0.4f, 0, 0}}) {
         CarWorld w;
         w.storeDefaultBindings();
+        if (c.single) {
+            bindPad(w, 2, "Joystick1Axis2");
+            bindPad(w, 3, "Joystick1Axis2");
+        }
         CarController& car = w.spawn();
-        ASSERT_NE(car.Input_Accelerator, car.Input_Break);
+        ASSERT_EQ(car.Input_Accelerator == car.Input_Break, c.single);
         const int pad = w.connectPad();
-        w.input->queuePadAxis(pad, 6, c.throttleAxis);
-        w.input->queuePadAxis(pad, 5, c.brakeAxis);
+        w.input->queuePadAxis(pad, c.single ? 2 : 6, c.throttleAxis);
+        if (!c.single) w.input->queuePadAxis(pad, 5, c.brakeAxis);
         w.step(5);
         const int sign = car.Input_Acceleration > 0 ? 1 : car.Input_Acceleration < 0 ? -1 : 0;
-        EXPECT_EQ(sign, c.sign) << "throttle " << c.throttleAxis << ", brake " << c.brakeAxis;
+        EXPECT_EQ(sign, c.sign) << (c.single ? "one axis " : "throttle ") << c.throttleAxis << ", brake " << c.brakeAxis;
         EXPECT_EQ(car.b_CarAccelerate, c.sign != 0);
     }
 }
@@ -194,13 +224,16 @@ TEST(CarInput, PendingTouchRespawnFiresOnceNothingBlocksIt) {
     EXPECT_TRUE(w.world.logged("Respawn"));
 }
 
-TEST(CarInput, PlayerRespawnKeyStartsTheRespawn) {
-    CarWorld w;
-    w.storeDefaultBindings();
-    CarController& car = w.spawn();
-    w.key(kKeyH, true);
-    w.step();
-    EXPECT_TRUE(car.b_CarIsRespawning);
+TEST(CarInput, PlayerRespawnKeyOrPadButtonStartsTheRespawn) {
+    for (const bool pad : {false, true}) {
+        CarWorld w;
+        w.storeDefaultBindings();
+        CarController& car = w.spawn();
+        if (pad) w.input->queuePadButton(w.connectPad(), 19, true);
+        else w.key(kKeyH, true);
+        w.step();
+        EXPECT_TRUE(car.b_CarIsRespawning) << (pad ? "pad button" : "key");
+    }
 }
 
 TEST(CarInput, ComputerCarIgnoresEveryKeyAndPadInput) {

@@ -30,18 +30,24 @@ TEST(CarPresentation, TheMenuSceneLeavesTheEngineMuted) {
     EXPECT_TRUE(car.audio_->mute());
 }
 
+// On the grid the engine revs with the throttle, up to the pitch of the car's own top
+// speed (so a car slowed by an offset revs higher).
 TEST(CarPresentation, EngineRevsWithTheThrottleDuringTheCountdown) {
-    CarWorld w;
-    w.storeDefaultBindings();
-    CarController& car = w.spawn();
-    car.b_CountdownActivate = true;
-    w.key(Key::UpArrow, true);
-    w.runFor(3);
-    EXPECT_LT(car.rb->speed(), 0.05f);
-    EXPECT_NEAR(car.audio_->pitch(), 0.5f + car.MaxAudioPitch * car.MaxSpeed / car.MaxSpeed, 1e-4f);
-    w.key(Key::UpArrow, false);
-    w.runFor(3);
-    EXPECT_NEAR(car.audio_->pitch(), 0.5f, 1e-4f);
+    for (const float offsetShare : {0.f, -0.5f}) {
+        CarWorld w;
+        w.storeDefaultBindings();
+        CarController& car = w.spawn();
+        car.randomSpeedOffset = offsetShare * car.MaxSpeed;
+        const float top = car.MaxSpeed + car.randomSpeedOffset;
+        car.b_CountdownActivate = true;
+        w.key(Key::UpArrow, true);
+        w.runFor(3);
+        EXPECT_LT(car.rb->speed(), 0.05f);
+        EXPECT_NEAR(car.audio_->pitch(), 0.5f + car.MaxAudioPitch * car.MaxSpeed / top, 1e-4f) << offsetShare;
+        w.key(Key::UpArrow, false);
+        w.runFor(3);
+        EXPECT_NEAR(car.audio_->pitch(), 0.5f, 1e-4f);
+    }
 }
 
 TEST(CarPresentation, EnginePitchRisesWithSpeed) {
@@ -49,22 +55,32 @@ TEST(CarPresentation, EnginePitchRisesWithSpeed) {
     CarController& car = w.spawn();
     car.Btn_AccelerationActivate();
     w.runFor(15);
-    EXPECT_NEAR(car.audio_->pitch(), 0.5f + car.MaxAudioPitch * car.rb->speed() / car.MaxSpeed, 0.05f);
+    const float pitch = car.audio_->pitch();
+    EXPECT_NEAR(pitch, 0.5f + car.MaxAudioPitch * car.rb->speed() / car.MaxSpeed, 0.05f);
+    // In the air the engine falls back toward idle, one unit a second.
+    car.rb->setUseGravity(false);
+    car.transform().setPosition(car.transform().position() + glm::vec3(0, 40, 0));
+    w.runFor(0.5);
+    ASSERT_EQ(car.NumberOfWheelThatTouchGround, 0);
+    EXPECT_NEAR(car.audio_->pitch(), std::max(0.5f, pitch - 0.5f), 0.03f);
 }
 
+// A player hears the skid while holding full lock; a computer car's skid stays silent.
 TEST(CarPresentation, SkidPlaysWhileAPlayerHoldsFullLockAndStopsOnRelease) {
-    CarWorld w;
-    CarController& car = w.spawn();
-    car.Btn_AccelerationActivate();
-    w.runFor(2);
-    car.Btn_RightActivate();
-    w.runFor(1.2);
-    EXPECT_FALSE(car.objSkid_Sound->mute());
-    EXPECT_TRUE(car.Once);
-    car.Btn_RightDeactivate();
-    w.step();
-    EXPECT_TRUE(car.objSkid_Sound->mute());
-    EXPECT_FALSE(car.Once);
+    for (const bool computer : {false, true}) {
+        CarWorld w;
+        CarController& car = w.spawn(computer ? 3 : 1, computer);
+        car.Btn_AccelerationActivate();
+        w.runFor(2);
+        car.Btn_RightActivate();
+        w.runFor(1.2);
+        EXPECT_EQ(car.objSkid_Sound->mute(), computer);
+        EXPECT_EQ(car.Once, !computer);
+        car.Btn_RightDeactivate();
+        w.step();
+        EXPECT_TRUE(car.objSkid_Sound->mute());
+        EXPECT_FALSE(car.Once);
+    }
 }
 
 TEST(CarPresentation, ImpactVolume) {
@@ -103,19 +119,34 @@ TEST(CarPresentation, ImpactVolume) {
     }
 }
 
-TEST(CarPresentation, BodyLeansIntoTheTurnForAPlayer) {
-    CarWorld w;
-    CarController& car = w.spawn();
-    car.Btn_AccelerationActivate();
-    w.runFor(1);
-    car.Btn_RightActivate();
-    w.runFor(0.3);
-    EXPECT_EQ(car.turnDirection, 1);
-    EXPECT_NEAR(car.tmpFakeBodyRotation, -car.BodyRotationValue, 1e-4f);
-    EXPECT_NEAR(std::remainder(car.Grp_BodyPlusBlobShadow->transform().localEulerAngles().z, 360.f), -car.BodyRotationValue, 0.01f);
-    car.Btn_RightDeactivate();
-    w.runFor(0.3);
-    EXPECT_NEAR(car.tmpFakeBodyRotation, 0.f, 1e-4f);
+// The body leans out of the turn: quickly for a player, and for a computer car slowly,
+// further, and only while its aim point is well off to the side.
+TEST(CarPresentation, BodyLeansIntoTheTurn) {
+    struct Case {
+        const char* name;
+        bool computer;
+        float aimAngle;
+        float after03, settled; // lean after 0.3 s, and after 1 s, in units of BodyRotationValue (+2 for computers)
+    };
+    for (const Case c : {Case{"player", false, 0, -5, -5}, Case{"computer, aim well off", true, 20, -3, -7},
+                         Case{"computer, aim nearly ahead", true, 5, 0, 0}}) {
+        CarWorld w;
+        CarController& car = w.spawn(c.computer ? 3 : 1, c.computer);
+        car.carAI->angle = c.aimAngle;
+        car.Btn_AccelerationActivate();
+        w.runFor(1);
+        car.Btn_RightActivate();
+        w.runFor(0.3);
+        EXPECT_EQ(car.turnDirection, 1) << c.name;
+        EXPECT_NEAR(car.tmpFakeBodyRotation, c.after03, 0.05f) << c.name;
+        w.runFor(0.7);
+        EXPECT_NEAR(car.tmpFakeBodyRotation, c.settled, 1e-4f) << c.name;
+        EXPECT_NEAR(std::remainder(car.Grp_BodyPlusBlobShadow->transform().localEulerAngles().z, 360.f), c.settled, 0.01f)
+            << c.name;
+        car.Btn_RightDeactivate();
+        w.runFor(1);
+        EXPECT_NEAR(car.tmpFakeBodyRotation, 0.f, 1e-4f) << c.name;
+    }
 }
 
 TEST(CarPresentation, FrontWheelsTurnAndEveryWheelSpinsWithTheSpeed) {

@@ -54,17 +54,51 @@ struct CarWorld {
     /// the tests alone press its flags.
     CarController& spawn(int playerNumber = 1, bool computer = false, const std::string& file = kCar,
                          const glm::vec3& at = glm::vec3(0)) {
+        CarController& car = copyOf(file, playerNumber, at);
+        CarAI* ai = car.object().getComponent<CarAI>();
+        ai->setEnabled(computer);
+        world.stepFrames(1);
+        ai->setEnabled(false);
+        car.b_btn_Acce = car.b_btn_Break = car.b_btn_Left = car.b_btn_Right = false;
+        return car;
+    }
+
+    /// A computer car whose AI driver stays enabled, steering for the aim point
+    /// "P" + playerNumber + "_Target_Part2" on a marker placed at `aim` (both created here). With `paused`
+    /// the driver starts paused: it looks and steers but never throttles.
+    CarController& spawnDriven(int playerNumber, const glm::vec3& at, const glm::vec3& aim, bool paused = false) {
+        // The aim point rides on its path marker, as on a track: the driver sets its
+        // local position to choose a line beside the marker.
+        Object& marker = world.scene().createObject("P" + std::to_string(playerNumber) + "_Target");
+        marker.transform().setPosition(aim);
+        world.scene().createObject("P" + std::to_string(playerNumber) + "_Target_Part2", &marker.transform());
+        CarController& car = copyOf(kCar, playerNumber, at);
+        ai(car).b_Pause = paused;
+        ai(car).aimAhead = 0; // no track path here: aim at the point itself
+        world.stepFrames(1);
+        return car;
+    }
+    static CarAI& ai(CarController& car) { return *car.object().getComponent<CarAI>(); }
+
+    /// A fresh copy of a car template in the scene, before its first frame.
+    CarController& copyOf(const std::string& file, int playerNumber, const glm::vec3& at) {
         std::string error;
         const Object* tmpl = world.engine.scenes().content().loadTemplate(file, error);
         EXPECT_NE(tmpl, nullptr) << error;
         Object& copy = world.scene().instantiate(*tmpl, at, glm::quat(1, 0, 0, 0));
         auto& car = *copy.getComponent<CarController>();
         car.playerNumber = playerNumber;
-        CarAI* ai = copy.getComponent<CarAI>();
-        ai->setEnabled(computer);
-        world.stepFrames(1);
-        ai->setEnabled(false);
         return car;
+    }
+
+    /// A fixed block on the road's layer (a wall, a post), turned `yaw` degrees.
+    Object& block(const glm::vec3& centre, const glm::vec3& size, float yaw = 0, const std::string& tag = "") {
+        Object& o = world.scene().createObject("Block");
+        o.transform().setPosition(centre);
+        o.transform().setEulerAngles({0, yaw, 0});
+        if (!tag.empty()) o.setTag(tag);
+        o.addComponent<BoxCollider>().setSize(size);
+        return o;
     }
 
     void key(KeyCode code, bool down) { input->queueKey(code, down); }
