@@ -51,7 +51,8 @@ TEST(ControlsRebind, AccelerateReboundToWOnThePageDrivesTheCarOnWAndNotOnTheUpAr
     ASSERT_EQ(prefs.getString(PrefKeys::Binding(1, PrefKeys::DeviceDesktop, "Acceleration")), "W");
     Input& input = world.engine.setService(std::make_unique<Input>(world.engine));
     world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
-    prefs.setString(PrefKeys::Which_GameMode, PrefKeys::ModeArcade);
+    // Time Trial: the car alone on the track, so nothing else moves it.
+    prefs.setString(PrefKeys::Which_GameMode, PrefKeys::ModeTimeTrial);
     prefs.setInt(PrefKeys::HowManyPlayers, 1);
     ASSERT_EQ(world.engine.scenes().loadFileNow("scenes/tracks/track_01.json"), "");
     world.stepFrames(1);
@@ -69,8 +70,9 @@ TEST(ControlsRebind, AccelerateReboundToWOnThePageDrivesTheCarOnWAndNotOnTheUpAr
         const glm::vec3 to = car.object().transform().position();
         return glm::length(glm::vec2(to.x - from.x, to.z - from.z));
     };
-    EXPECT_LT(drive(Key::UpArrow), 0.5f) << "the old key no longer accelerates";
-    EXPECT_GT(drive(keyCodeFromName("W")), 5.f) << "the new one does";
+    const float onUp = drive(Key::UpArrow), onW = drive(keyCodeFromName("W"));
+    EXPECT_LT(onUp, 0.5f) << "the old key no longer accelerates";
+    EXPECT_GT(onW, 5.f) << "the new one does";
 }
 
 } // namespace
