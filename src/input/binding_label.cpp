@@ -1,5 +1,6 @@
 #include "input/binding_label.h"
 
+#include "engine/input/key_codes.h"
 #include "engine/input/pad_input_name.h"
 #include "engine/input/pad_layout.h"
 
@@ -52,5 +53,5 @@ std::string BindingLabel(const std::string& stored, int player) {
         return stored;
     case velox::PadInputName::Kind::Invalid: break;
     }
-    return keyWords(stored);
+    return velox::keyCodeFromName(stored) != velox::Key::None ? keyWords(stored) : stored;
 }
