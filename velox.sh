@@ -7,6 +7,7 @@
 #   ./velox.sh fuzz [SECONDS]        build the fuzz targets with clang (ASan, UBSan) in
 #                                    build/fuzz and run each for SECONDS (default 60)
 #   ./velox.sh setup                 install the missing Debian packages only
+#   ./velox.sh content               regenerate content/models from tools/blender (installs Blender)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,8 +15,10 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
   libglm-dev libfmt-dev libgl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox libtinygltf-dev
 )
+# Only `./velox.sh content` needs these (models are committed, so builds and tests do not).
+CONTENT_PACKAGES=(blender python3-numpy)
 
 # Only for ./velox.sh fuzz.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -84,6 +87,12 @@ case "$cmd" in
       say "running $(basename "$b")"
       "$b" ${1:+--benchmark_filter="$1"}
     done ;;
+  content)
+    setup "${CONTENT_PACKAGES[@]}"
+    blender -b --factory-startup -P tools/blender/cars.py -- content/models
+    blender -b --factory-startup -P tools/blender/props.py -- content/models/props.glb
+    blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb
+    blender -b --factory-startup -P tools/blender/fixture_textured.py -- tests/fixtures/models/fixture_textured.glb ;;
   fuzz)
     setup "${FUZZ_PACKAGES[@]}"
     seconds=${1:-60}
@@ -106,5 +115,5 @@ case "$cmd" in
     build build/release -DCMAKE_BUILD_TYPE=Release
     exec build/release/velox "$@" ;;
   *)
-    say "unknown command '$cmd' (use run, test, build, bench, fuzz or setup)"; exit 2 ;;
+    say "unknown command '$cmd' (use run, test, build, bench, fuzz, content or setup)"; exit 2 ;;
 esac

@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/services/quality_settings.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -65,6 +67,8 @@ std::string appUsage() {
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
        velox bench race [--races N] [--difficulty LEVEL] [--track NAME]
+       velox thumbnails     render the menus' track pictures into the content folder
+       velox inspect FILE.glb
 Velox: an arcade racing game for one or two players.
 
 Options:
@@ -77,6 +81,7 @@ Options:
   --windowed           play in a window (the default)
   --resolution WxH     size of the window or full screen mode, e.g. 1280x720
   --fps                show frames per second and frame time (F3 toggles it)
+  --quality LEVEL      render quality to start on: Low, Medium or High (the default)
   --touch              show the on-screen touch buttons in races (also shown on
                        touch screens; the mouse presses them like a finger)
   --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
@@ -115,6 +120,11 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
             if (error.empty() && (!parseDecimal(value, out.screenshotAfter) || out.screenshotAfter < 0))
                 error = "--after needs a number of seconds, got '" + value + "'";
             sawAfter = true;
+        } else if (takeValue(args, i, "quality", value, error)) {
+            const auto levels = defaultQualityLevels();
+            for (std::size_t l = 0; l < levels.size(); ++l)
+                if (levels[l].name == value) out.quality = static_cast<int>(l);
+            if (error.empty() && out.quality < 0) error = "--quality needs Low, Medium or High, got '" + value + "'";
         } else if (takeValue(args, i, "resolution", value, error)) {
             if (error.empty() && !parseSize(value, out.width, out.height))
                 error = "--resolution needs WIDTHxHEIGHT (64 to 16384 each), got '" + value + "'";
@@ -136,7 +146,8 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     if (sawAfter && out.screenshot.empty()) return "--after goes with --screenshot FILE";
     if (!out.screenshot.empty() && out.headless)
         return "--screenshot needs a window; without a display run it under Xvfb: xvfb-run velox --screenshot FILE";
-    if (!out.command.empty() && out.command != "race" && out.command != "bench")
+    if (!out.command.empty() && out.command != "race" && out.command != "bench" && out.command != "thumbnails" &&
+        out.command != "inspect")
         return "unknown command '" + out.command + "'";
     return {};
 }

@@ -22,6 +22,7 @@ struct AppOptions {
     bool fullScreen = false;      // --fullscreen / --windowed (the last one wins)
     int width = 0, height = 0;    // --resolution WxH (0: the default size)
     bool showFps = false;         // --fps
+    int quality = -1;             // --quality NAME: the render quality level to start on (-1: the platform's)
     bool touch = false;           // --touch: show the on-screen touch buttons without a touch screen
     std::string screenshot;       // --screenshot FILE: write a PNG of the window, then exit
     double screenshotAfter = 0;   // --after SECONDS of game time before the screenshot

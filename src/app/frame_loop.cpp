@@ -14,6 +14,18 @@
 
 namespace velox {
 
+namespace {
+
+/// With --fps, where the run's frames spent their time, on exit.
+void printFrameTimes(const AppOptions& options, const Platform& platform) {
+    if (!options.showFps || !platform.renderer || platform.renderer->isNull()) return;
+    const Renderer::FrameTimes t = platform.renderer->overallFrameTimes();
+    std::fprintf(stderr, "velox: %d frames: %.2f ms a frame (game %.2f ms, drawing %.2f ms, presenting %.2f ms)\n", t.frames, t.frame,
+                 t.game, t.drawing, t.present);
+}
+
+} // namespace
+
 int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) {
     using Clock = std::chrono::steady_clock;
     const bool realTime = platform.window != nullptr;
@@ -39,6 +51,7 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) 
             const auto state = platform.renderer->screenshotState();
             if (state == Renderer::ScreenshotState::Written) {
                 std::fprintf(stderr, "velox: wrote %s\n", options.screenshot.c_str());
+                printFrameTimes(options, platform);
                 return 0;
             }
             if (state == Renderer::ScreenshotState::Failed) {
@@ -60,6 +73,7 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform) 
                      saved ? "preferences saved" : "the preferences could not be saved (see the log)");
         return 128 + signal;
     }
+    printFrameTimes(options, platform);
     if (!options.screenshot.empty()) {
         std::fprintf(stderr, "velox: the game ended before the screenshot was taken\n");
         return 1;

@@ -17,7 +17,6 @@
 #include "race/lap_counter.h"
 #include "race/time_result.h"
 #include "vehicle/car_ai.h"
-#include "vehicle/car_autopilot.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/inventory_car.h"
 
@@ -161,7 +160,7 @@ std::string HeadlessRace::setUp() {
     m_engine.runFrame(m_engine.clock().fixedDeltaTime());
     if (m_options.autopilot)
         for (CarController* car : m_manager->list_Cars)
-            if (car && !driverIsComputer(*car)) car->object().addComponent<CarAutopilot>();
+            if (car && !driverIsComputer(*car)) CarAI::AttachAutopilot(*car);
     watchRespawns();
     return {};
 }

@@ -59,6 +59,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
             return true;
         });
     platform.application = &app;
+    if (options.quality >= 0) app.setQualityLevel(options.quality, true);
 
     platform.audio = &engine.setService(options.headless ? AudioService::makeNull(engine) : AudioService::openDefault(engine));
     if (!options.headless) prepareAudioClips(engine);

@@ -3,9 +3,21 @@
 #include "engine/data/type_registry.h"
 #include "frontend/ad_calls.h"
 #include "frontend/audio_manager.h"
+#include "frontend/car_selection.h"
+#include "frontend/init_page.h"
+#include "frontend/load_a_scene.h"
+#include "frontend/main_menu.h"
+#include "frontend/main_menu_init.h"
+#include "frontend/main_menu_manage_chooses.h"
 #include "frontend/manage_audio.h"
 #include "frontend/menu_manager.h"
+#include "frontend/pivot_car_selection.h"
+#include "frontend/privacy_policy.h"
+#include "frontend/simple_rotation.h"
 #include "frontend/toggle_sound_manager.h"
+#include "frontend/track_selection.h"
+#include "frontend/ui_buttons.h"
+#include "frontend/update_car_setting_in_ui.h"
 #include "input/check_for_inputs.h"
 #include "input/controls_page.h"
 #include "input/default_inputs_values.h"
@@ -15,6 +27,7 @@
 #include "input/setup_inputs.h"
 #include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
+#include "race/chase_camera_guard.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -24,7 +37,6 @@
 #include "race/pause_manager.h"
 #include "race/track_builder.h"
 #include "vehicle/car_ai.h"
-#include "vehicle/car_autopilot.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_path_follow.h"
 #include "vehicle/check_car_on_his_back.h"
@@ -45,6 +57,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<LapCounter>();
     types.addComponent<Countdown>();
     types.addComponent<Cam_Follow>();
+    types.addComponent<ChaseCameraGuard>();
     types.addComponent<LeaderboardSystem>();
     types.addComponent<TimeResult>();
     types.addComponent<PauseManager>();
@@ -53,7 +66,6 @@ void registerGameTypes(velox::TypeRegistry& types) {
     // Vehicles
     types.addComponent<CarController>();
     types.addComponent<CarAI>();
-    types.addComponent<CarAutopilot>();
     types.addComponent<CarPathFollow>();
     types.addComponent<CheckOtherCarCollision>();
     types.addComponent<CheckCarOnHisBack>();
@@ -71,6 +83,18 @@ void registerGameTypes(velox::TypeRegistry& types) {
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
+    types.addComponent<PrivacyPolicy>();
+    types.addComponent<InitPage>();
+    types.addComponent<MainMenu>();
+    types.addComponent<MainMenuInit>();
+    types.addComponent<MainMenuManageChooses>();
+    types.addComponent<CarSelection>();
+    types.addComponent<pivotCarSelection>();
+    types.addComponent<UpdateCarSettingInUI>();
+    types.addComponent<UIButtons>();
+    types.addComponent<TrackSelection>();
+    types.addComponent<LoadAScene>();
+    types.addComponent<SimpleRotation>();
     types.addComponent<AudioManager>();
     types.addComponent<ToggleSoundManager>();
     types.addComponent<ManageAudio>();

@@ -4,11 +4,13 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
+#include "app/inspect_command.h"
 #include "app/race_bench.h"
 #include "app/race_command.h"
 #include "app/race_options.h"
-#include "app/stop_signals.h"
 #include "app/register_game.h"
+#include "app/stop_signals.h"
+#include "app/thumbnails_command.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -83,6 +85,13 @@ int runVelox(const std::vector<std::string>& args) {
         if (!options.rest.empty() && options.rest[0] == "race") return runRaceBench(options);
         return runBenchCommand(options);
     }
+    if (options.command == "inspect") {
+        if (options.rest.size() != 1) {
+            std::fprintf(stderr, "velox: usage: velox inspect FILE.glb\n");
+            return 2;
+        }
+        return runInspectCommand(options.rest.front());
+    }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "velox: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
@@ -118,6 +127,7 @@ int runVelox(const std::vector<std::string>& args) {
         }
     }
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
+    if (options.command == "thumbnails") return runThumbnailsCommand(*engine, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
     // (velox race keeps the default signals until its own loop looks at stopSignal().)

@@ -10,6 +10,10 @@ void SetLabelText(velox::Object* labelObject, const std::string& text) {
     if (auto* label = labelObject->getComponent<velox::Text>()) label->setText(text);
 }
 
+void SetActiveIfAny(velox::Object* object, bool active) {
+    if (object) object->setActive(active);
+}
+
 void SelectControl(velox::EventSystem& eventSystem, velox::Object* control) { eventSystem.setSelected(control); }
 
 void SetSubmitInputName(velox::InputModule& inputModule, const std::string& name) {

@@ -5,8 +5,7 @@
 #include <string>
 
 /// The advert caller: the one object that talks to the advertising service and survives
-/// scene loads. Its adverts do nothing yet; the page switcher and the Play button call
-/// it already.
+/// scene loads. The page switcher and the Play button call it.
 class AdCalls : public velox::Behaviour {
     VELOX_COMPONENT(AdCalls)
 public:

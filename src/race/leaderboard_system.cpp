@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/data/describe.h"
 #include "engine/prefs/preference_store.h"
+#include "frontend/main_menu.h"
 #include "engine/ui/text.h"
 #include "race/leaderboard_record.h"
 
@@ -175,11 +176,15 @@ void LeaderboardSystem::Validate() {
 
 void LeaderboardSystem::UpdateLeaderboard() {
     velox::Object* tracks = find("ScrollMenu_Manager");
-    if (!tracks) {
+    const MainMenu* table = tracks ? tracks->getComponent<MainMenu>() : nullptr;
+    if (!table) {
         engine()->log().warning("Velox Creator : {} needs the track table on \"ScrollMenu_Manager\"", object().name());
         return;
     }
-    (void)tracks;
+    // The track shown on the track page, under its display name.
+    const int cur = table->CurrentScene;
+    if (cur < 0 || cur >= table->trackCount()) return;
+    ShowBoard(table->SceneName[cur], table->TableName[cur]);
 }
 
 void LeaderboardSystem::ShowBoard(const std::string& sceneName, const std::string& title) {

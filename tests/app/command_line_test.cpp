@@ -114,7 +114,7 @@ TEST_F(CommandLine, HeadlessWithoutFramesSaysWhatItDoesAndStopsCleanlyOnASignal)
         const auto data = dir / c.name;
         RunningProcess velox({VELOX_TEST_BINARY, "--headless", "--data-dir", data.string()});
         ASSERT_TRUE(velox.started());
-        ASSERT_TRUE(velox.waitForOutput("running headless on scene 'Sample' until the game quits", 60)) << velox.output();
+        ASSERT_TRUE(velox.waitForOutput("running headless on scene 'Consent' until the game quits", 60)) << velox.output();
         velox.signal(c.signal);
         EXPECT_EQ(velox.wait(), c.exitCode) << velox.output();
         EXPECT_NE(velox.output().find(std::string("stopped by ") + c.name), std::string::npos) << velox.output();

@@ -34,7 +34,7 @@ nlohmann::json storeOf(const velox::test::ScratchDir& data) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-TEST(HeadlessRace, DISABLED_AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSameSeed) {
+TEST(HeadlessRace, AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSameSeed) {
     const std::vector<std::string> race{"--autopilot", "--laps", "1", "--seed", "11", "--max-seconds", "90"};
     std::vector<std::string> asJson = race;
     asJson.push_back("--json");
@@ -85,7 +85,7 @@ TEST(HeadlessRace, DISABLED_AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSame
 
 // The autopilot's cars stay the players' cars: the results read P1 and P2, and player
 // 1's time is stored as the score only when player 2 is not a human, as by hand.
-TEST(HeadlessRace, DISABLED_TheAutopilotsCarsAreThePlayersForTheScoreAndTheLabels) {
+TEST(HeadlessRace, TheAutopilotsCarsAreThePlayersForTheScoreAndTheLabels) {
     struct Case {
         const char* players;
         bool scoreStored;

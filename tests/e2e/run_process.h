@@ -90,6 +90,17 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     return runProcess(argv, unset, extra, withStderr ? StderrTo::Output : StderrTo::Dropped);
 }
 
+/// Plays the game headless from a script written into `dir` (run.vxs), with its store in
+/// `dir`/data; no display and no sound server are seen, so the run must need neither.
+inline ProcessResult playScriptHeadless(const std::string& dir, const std::string& script,
+                                        const std::vector<std::string>& extra = {}) {
+    const std::string file = dir + "/run.vxs";
+    std::ofstream(file) << script;
+    std::vector<std::string> args{VELOX_TEST_BINARY, "--headless", "--data-dir", dir + "/data", "--script", file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"});
+}
+
 /// A child left running while the test acts on it (signals, kills), its standard output
 /// and error going to one file that can be read at any moment.
 class RunningProcess {

@@ -1,6 +1,7 @@
 // Whole-program screenshots under Xvfb: what `velox --screenshot` writes really shows
 // the scene. Skipped when xvfb-run is not installed.
 #include "engine/render/image_file.h"
+#include "support/content_with_start_scene.h"
 #include "support/scratch_dir.h"
 #include "run_process.h"
 
@@ -47,7 +48,8 @@ protected:
 };
 
 TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
-    const PixelImage image = shoot({"--after", "1", "--resolution", "640x360"});
+    const fs::path content = test::contentStartingOn(dir, "Sample", "scenes/sample.json");
+    const PixelImage image = shoot({"--content-dir", content.string(), "--after", "1", "--resolution", "640x360"});
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 360);
     const Rgb sky{0x7F, 0xB2, 0xE5};
@@ -97,6 +99,88 @@ TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
         EXPECT_TRUE(near(rgbAt(image, x, y), red)) << "left half at " << x << "," << y;
     for (auto [x, y] : {std::pair{323, 2}, {637, 2}, {323, 357}, {637, 357}, {480, 180}})
         EXPECT_TRUE(near(rgbAt(image, x, y), blue)) << "right half at " << x << "," << y;
+}
+
+TEST_F(Screenshot, TheCarPageShowsTheCarOnItsLitStandBehindThePage) {
+    // Solo, Arcade: the car page, its stands seen through the middle of the page.
+    std::ofstream(dir / "cars.vxs") << "at 0.3s key press Return\nat 0.6s key press Return\nat 9s quit\n";
+    const PixelImage image = shoot({"--scene", "MainMenu", "--script", (dir / "cars.vxs").string(), "--after", "1.5",
+                                    "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    int ring = 0, car = 0;
+    for (int y = 150; y < 260; ++y)
+        for (int x = 100; x < 330; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            ring += near(p, Rgb{0xFF, 0x8A, 0x1F}, 40);
+            car += p.r > 150 && p.g < 90 && p.b < 90; // the first car is red
+        }
+    EXPECT_GT(ring, 100) << "the stand's glowing ring under player 1's car";
+    EXPECT_GT(car, 300) << "player 1's car on its stand";
+    int title = 0;
+    for (int y = 20; y < 50; ++y)
+        for (int x = 40; x < 250; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            title += p.r > 220 && p.g > 220 && p.b > 220;
+        }
+    EXPECT_GT(title, 100) << "the page title over the room";
+}
+
+TEST_F(Screenshot, TheThumbnailsCommandRendersEachTrackIntoTheContentFolder) {
+    const fs::path content = test::contentStartingOn(dir, "Track_01", "scenes/tracks/track_01.json", "pictures");
+    const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY, "thumbnails",
+                                       "--data-dir", (dir / "data").string(), "--content-dir", content.string(),
+                                       "--resolution", "640x360"},
+                                      {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    PixelImage image;
+    ASSERT_TRUE(readImage((content / "pictures" / "track_01.png").string(), image)) << run.output;
+    EXPECT_EQ(image.width, 640);
+    int road = 0, hud = 0;
+    for (int y = 0; y < image.height; y += 2)
+        for (int x = 0; x < image.width; x += 2) {
+            const Rgb p = rgbAt(image, x, y);
+            road += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 60 && p.r < 140; // grey tarmac
+        }
+    // The race's lap and position boxes would stand dark in the top left corner.
+    for (int y = 10; y < 70; ++y)
+        for (int x = 10; x < 230; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            hud += p.r < 60 && p.g < 70 && p.b < 100;
+        }
+    EXPECT_GT(road, 1000) << "the track's road is in the picture";
+    EXPECT_LT(hud, 300) << "and the race's interface is not";
+}
+
+/// Share of a region's pixels (fractions of the image, x0..x1, y0..y1 from the top
+/// left) that pass a test.
+template <typename Test>
+double shareOf(const PixelImage& image, double x0, double y0, double x1, double y1, Test test) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+        for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x, ++all) hits += test(rgbAt(image, x, y));
+    return all ? static_cast<double>(hits) / all : 0;
+}
+
+// A race frame from player 1's chase camera: sky above, road ahead and below, player 1's
+// red car in the middle, at every quality level (each draws the sky, shadows and edges
+// its own way).
+TEST_F(Screenshot, ARaceFrameShowsSkyRoadAndTheCarWhereTheyBelong) {
+    for (const char* quality : {"Low", "Medium", "High"}) {
+        SCOPED_TRACE(quality);
+        const PixelImage image = shoot({"race", "--quality", quality, "--resolution", "640x360", "--after", "0.5"});
+        ASSERT_EQ(image.width, 640);
+        const auto sky = [](Rgb p) { return p.b > p.r + 25 && p.b > 150; };
+        const auto road = [](Rgb p) { return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 14 && p.r > 30 && p.r < 120; };
+        const auto paint = [](Rgb p) { return p.r > p.g + 70 && p.r > p.b + 70; };
+        EXPECT_GT(shareOf(image, 0.3, 0.02, 0.7, 0.08, sky), 0.8) << "no sky across the top";
+        EXPECT_GT(shareOf(image, 0.4, 0.85, 0.6, 0.98, road), 0.8) << "no road under the camera";
+        EXPECT_GT(shareOf(image, 0.45, 0.2, 0.55, 0.3, road), 0.5) << "no road ahead";
+        EXPECT_GT(shareOf(image, 0.42, 0.45, 0.58, 0.72, paint), 0.15) << "no red car in the middle";
+        EXPECT_GT(shareOf(image, 0.62, 0.55, 0.72, 0.72, road), 0.8) << "road beside the car, not more car";
+        // The sky is a gradient: deeper blue overhead than at the horizon.
+        const Rgb top = rgbAt(image, 320, 3), low = rgbAt(image, 320, static_cast<int>(0.09 * image.height));
+        EXPECT_GT(top.b - top.r, low.b - low.r) << "a flat sky";
+    }
 }
 
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {

@@ -12,13 +12,8 @@ namespace {
 
 class ScriptedRun : public ::testing::Test {
 protected:
-    ProcessResult play(const std::string& script, std::vector<std::string> extra = {}) {
-        std::ofstream(dir / "run.vxs") << script;
-        // No display, no sound server: the run must need neither.
-        std::vector<std::string> args{VELOX_TEST_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
-                                      (dir / "run.vxs").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return runProcess(args, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"});
+    ProcessResult play(const std::string& script, const std::vector<std::string>& extra = {}) {
+        return playScriptHeadless(dir.string(), script, extra);
     }
     ScratchDir scratch{"velox-script"};
     std::filesystem::path dir = scratch.path();

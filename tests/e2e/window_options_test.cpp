@@ -33,6 +33,9 @@ TEST(WindowOptions, ParseAsDocumented) {
         {{"--screenshot", "a.png", "--headless"}, "needs a window"},
         {{"--screenshot="}, "needs a file name"},
         {{"--fps"}, ""},
+        {{"--quality", "Medium"}, ""},
+        {{"--quality", "Ultra"}, "Low, Medium or High"},
+        {{"--quality"}, "needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -49,6 +52,9 @@ TEST(WindowOptions, ParseAsDocumented) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
     EXPECT_TRUE(o.showFps);
+    EXPECT_EQ(o.quality, -1) << "the platform's level unless asked";
+    ASSERT_EQ(parseAppOptions({"--quality", "Low"}, o), "");
+    EXPECT_EQ(o.quality, 0);
     AppOptions last;
     ASSERT_EQ(parseAppOptions({"--fullscreen", "--windowed"}, last), "");
     EXPECT_FALSE(last.fullScreen);
@@ -74,7 +80,7 @@ TEST_F(WithoutDisplay, PlayingSaysSoAndShowsTheHeadlessCommand) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST_F(WithoutDisplay, HeadlessRunsTheSampleScene) {
+TEST_F(WithoutDisplay, HeadlessRunsTheFirstSceneWithoutAudioDevice) {
     const auto r = run({"--headless", "--frames", "120"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << "headless runs must not look for an audio device:\n" << r.output;

@@ -18,7 +18,7 @@ protected:
         ContentFixture::SetUp();
         registerGameTypes(world.engine.types());
         // The real content beside the test's own files, so real cars can be broken.
-        for (const char* dir : {"templates", "assets", "audio"})
+        for (const char* dir : {"templates", "assets", "audio", "models"})
             std::filesystem::copy(std::string(VELOX_TEST_CONTENT_DIR) + "/" + dir, root / dir,
                                   std::filesystem::copy_options::recursive);
     }

@@ -64,7 +64,7 @@ TEST(CarInventory, EverySlotOffersTheSameCarsInOrderAndAFreshGridHasFourDifferen
     };
     // Index k is the same car in every slot: the computer slots' shuffle relies on it.
     const std::vector<std::string> first = names(inventory->inventoryItem[0]);
-    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first.size(), 6u) << "the game's six cars";
     EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size()) << "no car twice in a list";
     for (const ItemCar& slot : inventory->inventoryItem) EXPECT_EQ(names(slot), first);
     // A slot with no stored choice takes its default: four different cars.

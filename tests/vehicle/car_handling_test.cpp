@@ -12,7 +12,7 @@ namespace {
 TEST(CarHandling, EveryCarMeetsTheTuningTargetsAndDiffersFromTheOthers) {
     CarWorld w;
     const std::vector<std::string> files = carTemplateFiles(w.world.engine);
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 6u);
     std::set<int> topSpeeds, steering;
     for (const std::string& file : files) {
         const HandlingFigures f = measureHandling(w.world.engine, file);

@@ -68,6 +68,7 @@ void SceneManager::activateScene(std::unique_ptr<Scene> scene) {
     }
     m_active.reset();
     m_active = std::move(scene);
+    m_engine.log().info("scene '{}' is running", m_active->name());
     m_active->activate();
 }
 

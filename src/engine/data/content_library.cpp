@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/json_reader.h"
 #include "engine/data/type_registry.h"
+#include "engine/render/model.h"
 
 namespace velox {
 
@@ -19,6 +20,14 @@ std::string ContentLibrary::resolve(const std::string& file) const {
 void ContentLibrary::clear() {
     m_templates.clear();
     m_assets.clear();
+    m_models.clear();
+}
+
+std::shared_ptr<const Model> ContentLibrary::model(const std::string& file, std::string& error) {
+    if (auto it = m_models.find(file); it != m_models.end()) return it->second;
+    auto model = loadModelFile(resolve(file), error);
+    if (model) m_models.emplace(file, model);
+    return model;
 }
 
 Object* ContentLibrary::loadTemplate(const std::string& file, std::string& error) {

@@ -10,6 +10,7 @@
 namespace velox {
 
 class Engine;
+class Model;
 class Object;
 class Scene;
 
@@ -38,6 +39,9 @@ public:
         if (a && !typed) error = file + ": is a " + a->typeName() + ", not a " + T::kTypeName;
         return typed;
     }
+    /// A 3D model (.glb), loaded on first use and shared; nullptr and `error` (the file
+    /// and what is wrong with it) when it cannot be read.
+    std::shared_ptr<const Model> model(const std::string& file, std::string& error);
     /// Forgets everything loaded (tests that rewrite files).
     void clear();
 
@@ -46,6 +50,7 @@ private:
     std::string m_root = "content";
     std::map<std::string, std::unique_ptr<Scene>> m_templates;
     std::map<std::string, std::shared_ptr<const DataAsset>> m_assets;
+    std::map<std::string, std::shared_ptr<const Model>> m_models;
     std::set<std::string> m_loading; // files being loaded, to refuse include cycles
 };
 

@@ -14,6 +14,8 @@ void Environment::describe(Describe& d) {
     d.field("fogColour", &Environment::m_fogColour);
     d.field("fogStart", &Environment::m_fogStart).range(0);
     d.field("fogEnd", &Environment::m_fogEnd).range(0);
+    d.field("sky", &Environment::m_sky);
+    d.field("skyColour", &Environment::m_skyColour);
 }
 
 void Environment::setFog(bool on, const glm::vec3& colour, float start, float end) {

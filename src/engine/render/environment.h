@@ -6,8 +6,11 @@
 
 namespace velox {
 
-/// The scene's air: ambient light and distance fog (linear between `fogStart` and
-/// `fogEnd` metres from the camera). One per scene; the first live one counts.
+/// The scene's air: ambient light, distance fog (rising between `fogStart` and `fogEnd`
+/// metres from the camera) and the sky behind everything: a gradient from `fogColour` at
+/// the horizon (so far things fade into it) up to `skyColour` overhead, with the sun
+/// where the scene's light comes from. Colours as seen on screen. One per scene; the
+/// first live one counts. Without `sky` the cameras clear to their background colour.
 class Environment : public Component {
     VELOX_COMPONENT(Environment)
 public:
@@ -16,6 +19,8 @@ public:
     const glm::vec3& fogColour() const { return m_fogColour; }
     float fogStart() const { return m_fogStart; }
     float fogEnd() const { return m_fogEnd; }
+    bool sky() const { return m_sky; }
+    const glm::vec3& skyColour() const { return m_skyColour; }
     void setFog(bool on, const glm::vec3& colour, float start, float end);
 
 protected:
@@ -28,6 +33,8 @@ private:
     glm::vec3 m_fogColour{0.6f, 0.7f, 0.85f};
     float m_fogStart = 50;
     float m_fogEnd = 400;
+    bool m_sky = true;
+    glm::vec3 m_skyColour{0.30f, 0.52f, 0.86f};
 };
 
 } // namespace velox

@@ -1,16 +1,24 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/content_library.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_world.h"
+
+#include <algorithm>
 
 namespace velox {
 
 void MeshRenderer::describe(Describe& d) {
     d.field("shape", &MeshRenderer::m_shape);
+    d.field("model", &MeshRenderer::m_model);
+    d.field("node", &MeshRenderer::m_node);
     d.field("size", &MeshRenderer::m_size);
     d.field("segments", &MeshRenderer::m_segments).range(1, 1024);
     d.field("path", &MeshRenderer::m_path);
@@ -23,11 +31,48 @@ void MeshRenderer::describe(Describe& d) {
     d.field("unlit", &MeshRenderer::m_unlit);
     d.field("blobShadow", &MeshRenderer::m_blobShadow);
     d.field("blobShadowSize", &MeshRenderer::m_blobShadowSize).range(0);
+    d.field("isBlobShadow", &MeshRenderer::m_isBlobShadow);
+    d.field("castShadows", &MeshRenderer::m_castShadows);
     d.field("mesh", &MeshRenderer::m_mesh); // runtime: copies share the mesh
+    d.field("modelPicture", &MeshRenderer::m_modelPicture);
     d.field("meshFromCode", &MeshRenderer::m_meshFromCode);
 }
 
+std::string MeshRenderer::validateLoaded() const {
+    if (m_model.empty()) return {};
+    Engine* e = engine();
+    if (!e) return {};
+    std::string error;
+    auto model = e->scenes().content().model(m_model, error);
+    if (!model) return error;
+    int node = -1;
+    if (!m_node.empty()) {
+        node = model->indexOf(m_node);
+        if (node < 0) return m_model + " has no node \"" + m_node + "\"";
+    }
+    // Built once here, so every copy of this object shares it.
+    m_mesh = model->subtreeMesh(node);
+    m_modelPicture = model->subtreePicture(node);
+    if (!m_mesh) return m_model + (m_node.empty() ? std::string(" has no mesh") : " has no mesh at or under node \"" + m_node + "\"");
+    return {};
+}
+
+bool MeshRenderer::castShadows() const {
+    if (!m_castShadows || m_isBlobShadow || m_unlit) return false;
+    // Ground-like things (the ground, a road over hills, markings: flat, or facing up
+    // everywhere) can only shade what lies under them, and the ground already does.
+    const Mesh* m = mesh().get();
+    if (!m) return false;
+    if (m_flatMesh != m->id()) {
+        m_flatMesh = m->id();
+        m_flat = m->boundsMax().y - m->boundsMin().y < 0.05f ||
+                 std::all_of(m->vertices.begin(), m->vertices.end(), [](const MeshVertex& v) { return v.normal.y > 0.85f; });
+    }
+    return !m_flat;
+}
+
 const std::shared_ptr<const Mesh>& MeshRenderer::mesh() const {
+    if (!m_mesh && !m_meshFromCode && !m_model.empty()) validateLoaded();
     if (!m_mesh && !m_meshFromCode) {
         if (m_shape == "box") m_mesh = procedural::box(m_size);
         else if (m_shape == "cylinder") m_mesh = procedural::cylinder(m_size.x * 0.5f, m_size.y, m_segments);

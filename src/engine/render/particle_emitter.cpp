@@ -18,6 +18,9 @@ void ParticleEmitter::describe(Describe& d) {
     d.field("speed", &ParticleEmitter::m_speed).range(0);
     d.field("spread", &ParticleEmitter::m_spread).range(0, 180);
     d.field("gravity", &ParticleEmitter::m_gravity);
+    d.field("drag", &ParticleEmitter::m_drag).range(0);
+    d.field("burst", &ParticleEmitter::m_burst).range(0, 100000);
+    d.field("shadeVariation", &ParticleEmitter::m_shadeVariation).range(0, 1);
     d.field("size", &ParticleEmitter::m_size).range(0);
     d.field("sizeEnd", &ParticleEmitter::m_sizeEnd).range(0);
     d.field("colour", &ParticleEmitter::m_colour);
@@ -33,11 +36,13 @@ void ParticleEmitter::describe(Describe& d) {
 }
 
 void ParticleEmitter::play() {
-    if (m_state == State::Stopped) {
+    const bool starting = m_state == State::Stopped;
+    if (starting) {
         m_elapsed = 0;
         m_emitDebt = 0;
     }
     m_state = State::Playing;
+    if (starting && m_burst > 0) emit(m_burst);
 }
 
 void ParticleEmitter::pause() {
@@ -70,6 +75,7 @@ void ParticleEmitter::emit(int count) {
         p.position = t.position();
         p.velocity = dir * m_speed * (0.6f + 0.4f * random01());
         p.lifetime = std::max(0.01f, m_lifetime * (0.75f + 0.25f * random01()));
+        p.shade = 1 - std::clamp(m_shadeVariation, 0.f, 1.f) * random01();
         m_particles.push_back(p);
     }
 }
@@ -79,6 +85,7 @@ void ParticleEmitter::step(float seconds) {
     for (Particle& p : m_particles) {
         p.age += seconds;
         p.velocity.y -= m_gravity * seconds;
+        if (m_drag > 0) p.velocity *= std::exp(-m_drag * seconds);
         p.position += p.velocity * seconds;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -106,7 +113,8 @@ float ParticleEmitter::sizeOf(const Particle& p) const {
 
 glm::vec4 ParticleEmitter::colourOf(const Particle& p) const {
     const float k = std::clamp(p.age / p.lifetime, 0.f, 1.f);
-    return m_colour + (m_colourEnd - m_colour) * k;
+    const glm::vec4 c = m_colour + (m_colourEnd - m_colour) * k;
+    return {glm::vec3(c) * p.shade, c.a};
 }
 
 void ParticleEmitter::onEnterWorld() {

@@ -9,11 +9,13 @@
 
 namespace velox {
 
-/// A simple particle effect (a cloud of puffs, for respawns): while playing it emits
-/// `rate` particles a second from its object's position for `duration` seconds (forever
-/// when looping); each rises at `speed` in a random direction within `spread` degrees
-/// of the object's up, grows from `size` to `sizeEnd` and fades from `colour` to
-/// `colourEnd` over `lifetime` seconds. Runs on scaled game time; pause() freezes it
+/// A simple particle effect (a cloud of puffs, for respawns): starting, it throws out
+/// `burst` particles at once, then while playing emits `rate` particles a second from its
+/// object's position for `duration` seconds (forever when looping); each leaves at
+/// `speed` in a random direction within `spread` degrees of the object's up, slowed by
+/// `drag` (per second) and pulled down by `gravity` (negative: it rises), grows from
+/// `size` to `sizeEnd` and fades from `colour` to `colourEnd` over `lifetime` seconds;
+/// each is a little lighter or darker than the next (`shadeVariation`). Runs on scaled game time; pause() freezes it
 /// where it is. The simulation is the same with or without a window.
 class ParticleEmitter : public Component {
     VELOX_COMPONENT(ParticleEmitter)
@@ -23,6 +25,7 @@ public:
         glm::vec3 velocity{0.f};
         float age = 0;
         float lifetime = 1;
+        float shade = 1; ///< brightness factor of this one
     };
 
     /// Starts (or, when paused, continues) emitting; a finished effect starts over.
@@ -36,6 +39,8 @@ public:
     bool isStopped() const { return m_state == State::Stopped; }
     /// Emits `count` particles at once (also when not playing).
     void emit(int count);
+    void setBurst(int count) { m_burst = count; }
+    void setDrag(float perSecond) { m_drag = perSecond; }
 
     const std::vector<Particle>& particles() const { return m_particles; }
     /// Size and colour of a particle now.
@@ -63,6 +68,9 @@ private:
     float m_speed = 1.5f;
     float m_spread = 35;
     float m_gravity = 0;
+    float m_drag = 0;
+    int m_burst = 0;
+    float m_shadeVariation = 0;
     float m_size = 0.6f;
     float m_sizeEnd = 1.6f;
     glm::vec4 m_colour{0.9f, 0.9f, 0.9f, 0.8f};

@@ -118,28 +118,44 @@ std::shared_ptr<Mesh> wallStrip(const std::vector<glm::vec3>& path, float height
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
     const float half = thickness * 0.5f;
+    // Each segment's right (level), and at each point the mitred offset shared by the two
+    // segments meeting there, so a bend leaves no gap between them.
+    std::vector<glm::vec3> rights(segments, glm::vec3(0.f));
     for (std::size_t s = 0; s < segments; ++s) {
-        const glm::vec3 a = path[s], b = path[(s + 1) % n];
-        glm::vec3 fwd = b - a;
+        glm::vec3 fwd = path[(s + 1) % n] - path[s];
         fwd.y = 0;
-        if (glm::length(fwd) < 1e-6f) continue;
-        fwd = glm::normalize(fwd);
-        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
-        const glm::vec3 up(0, height, 0);
+        if (glm::length(fwd) >= 1e-6f) rights[s] = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
+    }
+    std::vector<glm::vec3> offsets(n, glm::vec3(0.f));
+    for (std::size_t p = 0; p < n; ++p) {
+        const bool hasPrev = closed || p > 0, hasNext = closed || p + 1 < n;
+        const glm::vec3 prev = hasPrev ? rights[(p + segments - 1) % segments] : glm::vec3(0.f);
+        const glm::vec3 next = hasNext && p < segments ? rights[p] : prev;
+        glm::vec3 mitre = prev + next;
+        if (glm::length(mitre) < 1e-6f) mitre = next;
+        if (glm::length(mitre) < 1e-6f) continue;
+        mitre = glm::normalize(mitre);
+        const float along = std::max(glm::dot(mitre, glm::length(next) > 0 ? next : prev), 0.5f); // no spikes at hairpins
+        offsets[p] = mitre * (half / along);
+    }
+    const glm::vec3 up(0, height, 0);
+    for (std::size_t s = 0; s < segments; ++s) {
+        if (glm::length(rights[s]) == 0) continue;
+        const std::size_t ia = s, ib = (s + 1) % n;
+        const glm::vec3 a = path[ia], b = path[ib];
         for (float side : {-1.f, 1.f}) {
-            const glm::vec3 o = right * (side * half);
-            const glm::vec3 normal = right * side;
-            const auto p0 = mesh->add({a + o, normal, colour, {0, 0}});
-            const auto p1 = mesh->add({b + o, normal, colour, {1, 0}});
-            const auto p2 = mesh->add({b + o + up, normal, colour, {1, 1}});
-            const auto p3 = mesh->add({a + o + up, normal, colour, {0, 1}});
+            const glm::vec3 normal = rights[s] * side;
+            const auto p0 = mesh->add({a + offsets[ia] * side, normal, colour, {0, 0}});
+            const auto p1 = mesh->add({b + offsets[ib] * side, normal, colour, {1, 0}});
+            const auto p2 = mesh->add({b + offsets[ib] * side + up, normal, colour, {1, 1}});
+            const auto p3 = mesh->add({a + offsets[ia] * side + up, normal, colour, {0, 1}});
             mesh->quad(p0, p1, p2, p3);
         }
         const glm::vec3 top(0, 1, 0);
-        const auto t0 = mesh->add({a - right * half + up, top, colour, {0, 0}});
-        const auto t1 = mesh->add({b - right * half + up, top, colour, {1, 0}});
-        const auto t2 = mesh->add({b + right * half + up, top, colour, {1, 1}});
-        const auto t3 = mesh->add({a + right * half + up, top, colour, {0, 1}});
+        const auto t0 = mesh->add({a - offsets[ia] + up, top, colour, {0, 0}});
+        const auto t1 = mesh->add({b - offsets[ib] + up, top, colour, {1, 0}});
+        const auto t2 = mesh->add({b + offsets[ib] + up, top, colour, {1, 1}});
+        const auto t3 = mesh->add({a + offsets[ia] + up, top, colour, {0, 1}});
         mesh->quad(t0, t1, t2, t3);
     }
     return mesh;

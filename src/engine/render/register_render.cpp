@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/screen_label.h"
+#include "engine/render/speed_field_of_view.h"
 #include "engine/render/spinner.h"
 
 namespace velox {
@@ -18,6 +19,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.addComponent<ParticleEmitter>();
     types.addComponent<ScreenLabel>();
     types.addComponent<Spinner>();
+    types.addComponent<SpeedFieldOfView>();
 }
 
 } // namespace velox

@@ -48,7 +48,30 @@ RenderFrame Renderer::gatherFrame() const {
     return frame;
 }
 
-void Renderer::beginFrame() { m_frameStart = std::chrono::steady_clock::now(); }
+void Renderer::beginFrame() {
+    m_lastFrameStart = m_frameStart;
+    m_frameStart = std::chrono::steady_clock::now();
+}
+
+namespace {
+
+void add(Renderer::FrameTimes& sum, const Renderer::FrameTimes& one) {
+    ++sum.frames;
+    sum.frame += one.frame;
+    sum.game += one.game;
+    sum.drawing += one.drawing;
+    sum.present += one.present;
+}
+
+Renderer::FrameTimes mean(const Renderer::FrameTimes& sum) {
+    if (sum.frames == 0) return sum;
+    const float n = static_cast<float>(sum.frames);
+    return {sum.frames, sum.frame / n, sum.game / n, sum.drawing / n, sum.present / n};
+}
+
+} // namespace
+
+Renderer::FrameTimes Renderer::overallFrameTimes() const { return mean(m_total); }
 
 void Renderer::render() {
     m_drawList.clear();
@@ -66,26 +89,43 @@ void Renderer::render() {
     }
     if (m_showFps) {
         const glm::vec2 screen = m_engine.screenSize();
-        m_drawList.rect({{screen.x - 330, 8}, {screen.x - 8, 40}, {0, 0, 0, 0.55f}, {}});
-        m_drawList.text({{screen.x - 322, 8}, {screen.x - 12, 40},
-                         fmt::format("{:.0f} fps  <color=#FFD24AFF>{:.2f} ms</color> CPU", m_fps, m_cpuMs), 20, glm::vec4(1.f),
-                         TextAlign::MiddleRight});
+        m_drawList.rect({{screen.x - 430, 8}, {screen.x - 8, 40}, {0, 0, 0, 0.55f}, {}});
+        m_drawList.text({{screen.x - 422, 8}, {screen.x - 12, 40},
+                         fmt::format("{:.0f} fps  <color=#FFD24AFF>{:.1f} ms</color> frame  {:.2f} ms game", m_fps, m_shown.frame, m_shown.game),
+                         20, glm::vec4(1.f), TextAlign::MiddleRight});
     }
+    using Ms = std::chrono::duration<float, std::milli>;
+    const auto drawStart = std::chrono::steady_clock::now();
     m_backend->draw(gatherFrame());
     if (m_shotState == ScreenshotState::Pending) {
         m_shotError = m_backend->capture(m_shotPath);
         m_shotState = m_shotError.empty() ? ScreenshotState::Written : ScreenshotState::Failed;
     }
     const auto now = std::chrono::steady_clock::now();
-    m_cpuMs = std::chrono::duration<float, std::milli>(now - m_frameStart).count();
+    m_cpuMs = Ms(now - m_frameStart).count();
+    m_backend->present();
+    const auto shown = std::chrono::steady_clock::now();
+    FrameTimes one;
+    one.game = Ms(drawStart - m_frameStart).count();
+    one.drawing = Ms(now - drawStart).count();
+    one.present = Ms(shown - now).count();
+    // A frame lasts from its start to the next one's: known once that one starts, so this
+    // frame records the previous frame's length.
+    const bool counted = ++m_framesDrawn > 2;
+    one.frame = counted ? Ms(m_frameStart - m_lastFrameStart).count() : 0;
+    if (counted) {
+        add(m_window, one);
+        add(m_total, one);
+    }
     ++m_framesCounted;
-    const float window = std::chrono::duration<float>(now - m_fpsWindowStart).count();
+    const float window = std::chrono::duration<float>(shown - m_fpsWindowStart).count();
     if (window >= 0.5f) {
         m_fps = static_cast<float>(m_framesCounted) / window;
         m_framesCounted = 0;
-        m_fpsWindowStart = now;
+        m_fpsWindowStart = shown;
+        m_shown = mean(m_window);
+        m_window = {};
     }
-    m_backend->present();
 }
 
 } // namespace velox

@@ -40,6 +40,15 @@ public:
     ScreenshotState screenshotState() const { return m_shotState; }
     const std::string& screenshotError() const { return m_shotError; }
 
+    /// Where the time of a frame went, milliseconds, averaged over a stretch of frames.
+    struct FrameTimes {
+        int frames = 0;
+        float frame = 0;   ///< from one frame's start to the next
+        float game = 0;    ///< the game's own work: input, physics, behaviours, interface
+        float drawing = 0; ///< handing the frame to the graphics driver (and any waits inside it)
+        float present = 0; ///< showing it (the driver finishing its work)
+    };
+
     /// The frames-per-second and frame-time line in the top right corner.
     void setShowFps(bool show) { m_showFps = show; }
     bool showFps() const { return m_showFps; }
@@ -47,6 +56,11 @@ public:
     float framesPerSecond() const { return m_fps; }
     /// Time spent on the last frame's game work and drawing, milliseconds.
     float frameCpuMilliseconds() const { return m_cpuMs; }
+    /// The last half second's averages (what the frame-rate line shows).
+    const FrameTimes& recentFrameTimes() const { return m_shown; }
+    /// Averages over every drawn frame since the first one after start-up (its first
+    /// frame is left out: it uploads every mesh).
+    FrameTimes overallFrameTimes() const;
 
     /// What the interface drew last frame.
     const UiDrawList& drawList() const { return m_drawList; }
@@ -68,7 +82,10 @@ private:
     float m_fps = 0;
     float m_cpuMs = 0;
     int m_framesCounted = 0;
+    long long m_framesDrawn = 0;
+    FrameTimes m_window, m_shown, m_total;
     std::chrono::steady_clock::time_point m_frameStart{};
+    std::chrono::steady_clock::time_point m_lastFrameStart{};
     std::chrono::steady_clock::time_point m_fpsWindowStart{};
 };
 

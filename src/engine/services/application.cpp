@@ -1,6 +1,7 @@
 #include "engine/services/application.h"
 
 #include "engine/core/engine.h"
+#include "engine/services/advertising_service.h"
 #include "engine/services/fixed_display.h"
 #include "engine/services/link_opener.h"
 
@@ -10,14 +11,16 @@ namespace velox {
 
 std::vector<QualitySettings> defaultQualityLevels() {
     return {
-        {"Low", false, false, 0, 250, 0.25f},
-        {"Medium", true, true, 0, 600, 0.6f},
-        {"High", true, true, 4, 1500, 1.f},
+        // Low keeps blob shadows; the others cast real ones and smooth edges.
+        {"Low", true, false, 0, 250, 0.25f, 0, 0},
+        {"Medium", false, true, 2, 600, 0.6f, 1024, 36},
+        {"High", false, true, 8, 1500, 1.f, 2048, 70},
     };
 }
 
 Application::Application(Engine& engine, DisplayControl* display)
-    : m_engine(engine), m_display(display), m_levels(defaultQualityLevels()) {
+    : m_engine(engine), m_advertising(std::make_unique<AdvertisingService>()), m_display(display),
+      m_levels(defaultQualityLevels()) {
     if (!m_display) {
         m_ownedDisplay = std::make_unique<FixedDisplay>(engine);
         m_display = m_ownedDisplay.get();
@@ -32,6 +35,10 @@ Application::Application(Engine& engine, DisplayControl* display)
 }
 
 Application::~Application() { reapChildren(m_children); }
+
+void Application::setAdvertising(std::unique_ptr<AdvertisingService> service) {
+    m_advertising = service ? std::move(service) : std::make_unique<AdvertisingService>();
+}
 
 void Application::quit(int exitCode) { m_engine.requestQuit(exitCode); }
 

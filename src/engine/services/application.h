@@ -11,6 +11,7 @@
 
 namespace velox {
 
+class AdvertisingService;
 class DisplayControl;
 class Engine;
 
@@ -60,6 +61,12 @@ public:
     /// The settings in force now (the chosen level, with multisampling as last applied).
     const QualitySettings& quality() const { return m_applied; }
 
+    // ---- adverts ----------------------------------------------------------------------
+    /// The advertising service (one that never has an advert ready unless replaced).
+    AdvertisingService& advertising() { return *m_advertising; }
+    /// Replaces the advertising service (a real one, or a test's).
+    void setAdvertising(std::unique_ptr<AdvertisingService> service);
+
     // ---- loading ----------------------------------------------------------------------
     ThreadPriority backgroundLoadingPriority() const { return m_loadingPriority; }
     void setBackgroundLoadingPriority(ThreadPriority priority) { m_loadingPriority = priority; }
@@ -69,6 +76,7 @@ public:
 private:
     Engine& m_engine;
     std::unique_ptr<DisplayControl> m_ownedDisplay;
+    std::unique_ptr<AdvertisingService> m_advertising;
     DisplayControl* m_display;
     Launcher m_launcher;
     std::vector<int> m_children;

@@ -12,6 +12,8 @@ namespace velox {
 void EventSystem::describe(Describe& d) {
     d.field("firstSelected", &EventSystem::firstSelected);
     d.field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+    // Menu buttons that open another page hand the keyboard and pad focus to its first widget.
+    d.operation("SetSelectedGameObject", &EventSystem::setSelected);
 }
 
 void EventSystem::setSelected(Object* object) {

@@ -67,6 +67,19 @@ TEST_F(ParticleEmitterTest, ParticlesRiseFromTheObjectAndGrowAndFade) {
     }
 }
 
+TEST_F(ParticleEmitterTest, APuffBurstsOutAtOnceAndSlowsAsItSpreads) {
+    emitter->setBurst(24);
+    emitter->setDrag(3);
+    emitter->play();
+    EXPECT_EQ(emitter->particles().size(), 24u);
+    const float firstSpeed = glm::length(emitter->particles().front().velocity);
+    world.runFor(0.5);
+    EXPECT_LT(glm::length(emitter->particles().front().velocity), firstSpeed * 0.3f); // e^-1.5 of it, less gravity-free
+    emitter->pause();
+    emitter->play(); // resuming is not a new burst
+    EXPECT_LT(emitter->particles().size(), 24u + 16u);
+}
+
 TEST_F(ParticleEmitterTest, TheSameSeedGivesTheSameCloud) {
     test::TestWorld other;
     auto& twin = other.create("Puff").addComponent<ParticleEmitter>();

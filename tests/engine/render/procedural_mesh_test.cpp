@@ -75,6 +75,20 @@ TEST(ProceduralMesh, WallStripStandsOnThePathAtItsHeight) {
     EXPECT_NEAR(wall->boundsMin().z, -0.25f, 1e-4);
 }
 
+TEST(ProceduralMesh, WallStripSegmentsMeetAtABendWithoutAGap) {
+    // A right-angle bend at (10, 0, 0): both segments' corners there are the same four
+    // points (inner and outer, bottom and top), mitred to the bend.
+    auto wall = procedural::wallStrip({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 2, 0.5f);
+    std::vector<glm::vec3> corners;
+    for (const MeshVertex& v : wall->vertices) {
+        if (glm::length(glm::vec2(v.position.x - 10, v.position.z)) > 1) continue;
+        if (std::none_of(corners.begin(), corners.end(), [&](const glm::vec3& c) { return glm::length(c - v.position) < 1e-4f; }))
+            corners.push_back(v.position);
+    }
+    EXPECT_EQ(corners.size(), 4u);
+    for (const glm::vec3& c : corners) EXPECT_NEAR(glm::length(glm::vec2(c.x - 10, c.z)), 0.25f * std::sqrt(2.f), 1e-4);
+}
+
 TEST(ProceduralMesh, GroundGridChequersItsTwoColours) {
     const glm::vec4 a(1, 0, 0, 1), b(0, 0, 1, 1);
     auto grid = procedural::groundGrid({10, 20}, 4, a, b);

@@ -98,7 +98,8 @@ TEST_F(ApplicationTest, QualityLevelsAreNamedAndTheCurrentOneIsKept) {
     app.setQualityLevel(0);
     EXPECT_EQ(app.qualityLevel(), 0);
     EXPECT_FALSE(app.quality().fog);
-    EXPECT_FALSE(app.quality().blobShadows);
+    EXPECT_TRUE(app.quality().blobShadows);
+    EXPECT_EQ(app.quality().shadowMapSize, 0);
     app.setQualityLevel(9);
     EXPECT_EQ(app.qualityLevel(), 2);
     app.setQualityLevel(-1);

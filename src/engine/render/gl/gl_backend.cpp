@@ -9,12 +9,16 @@
 #include "engine/render/font.h"
 #include "engine/render/image_file.h"
 #include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_msaa_target.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_shadow_map.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/gl/gl_ui_painter.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_backend.h"
@@ -31,100 +35,73 @@ namespace velox {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    vUv = aUv;
-    gl_Position = uViewProj * world;
+/// True when a world box lies wholly outside one side of a view (so drawing it would
+/// only cost the vertices).
+bool outsideView(const glm::mat4& viewProj, const MeshRenderer& r) {
+    glm::vec3 lo, hi;
+    r.worldBounds(lo, hi);
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.f, 1.f}) {
+            bool allOut = true;
+            for (const glm::vec4& c : corners) allOut = allOut && side * c[axis] > c.w;
+            if (allOut) return true;
+        }
+    return false;
 }
-)";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vUv;
-uniform vec4 uColour;
-uniform bool uLit;
-uniform bool uTextured;
-uniform bool uSoft;        // round, soft-edged quads (particles)
-uniform sampler2D uTex;
-uniform vec3 uLightDir;    // the way the light travels
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform bool uFog;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-out vec4 outColour;
-void main() {
-    vec4 base = vColour * uColour;
-    if (uTextured) base *= texture(uTex, vUv);
-    if (uSoft) base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
-    vec3 c = base.rgb;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c = base.rgb * (uAmbient + uLightColour * diffuse);
-    }
-    if (uFog) {
-        float k = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.01), 0.0, 1.0);
-        c = mix(c, uFogColour, k);
-    }
-    outColour = vec4(c, base.a);
-}
-)";
+/// A camera's shadow for this frame: whether it has one, and the sun's view of it.
+struct CameraShadow {
+    bool on = false;
+    glm::mat4 viewProj{1.f};
+};
 
 class GlRenderBackend : public RenderBackend {
 public:
     GlRenderBackend(Engine& engine, Window& window)
         : m_engine(engine), m_window(window),
           m_textures(engine.log(), [&engine](const std::string& name) { return engine.scenes().content().resolve(name); }),
-          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))) {}
+          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))), m_msaa(engine.log()) {}
 
     std::string init() {
         std::string error;
         if (!m_font.load(Font::kDefaultPath, error)) m_engine.log().warning("text will not show: {}", error);
-        if (std::string e = m_program.build(kMeshVertex, kMeshFragment); !e.empty()) return "mesh " + e;
+        if (std::string e = m_program.build(glsl::kMeshVertex, glsl::kMeshFragment); !e.empty()) return "mesh " + e;
+        if (std::string e = m_shadowProgram.build(glsl::kShadowVertex, glsl::kShadowFragment); !e.empty()) return "shadow " + e;
+        if (std::string e = m_skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment); !e.empty()) return "sky " + e;
+        glGenVertexArrays(1, &m_emptyVao);
         return m_ui.init();
     }
 
-    ~GlRenderBackend() override { releaseTarget(); }
+    ~GlRenderBackend() override {
+        if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    }
 
     void draw(const RenderFrame& frame) override {
         const glm::ivec2 screen = m_window.drawableSize();
-        const bool multisampled = bindTarget(screen, frame.quality.msaaSamples);
+        // Every camera's shadow map first: switching targets in the middle of the frame
+        // would make a software renderer finish (and pay for) what it had so far.
+        std::vector<CameraShadow> shadows(frame.cameras.size());
+        while (m_shadowMaps.size() < shadows.size()) m_shadowMaps.push_back(std::make_unique<GlShadowMap>());
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i)
+            shadows[i].on = drawShadowMap(*frame.cameras[i], frame, *m_shadowMaps[i], shadows[i].viewProj);
+        const GLuint target = m_msaa.bind(screen, frame.quality.msaaSamples);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const Camera* camera : frame.cameras) drawCamera(*camera, frame, screen);
-        glDisable(GL_SCISSOR_TEST);
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i)
+            drawCamera(*frame.cameras[i], frame, screen, target, shadows[i].on ? m_shadowMaps[i].get() : nullptr, shadows[i].viewProj);
+        // The interface goes on after the samples are resolved: its glyphs and panels are
+        // smooth already, and painting them once per pixel is cheaper.
+        glDisable(GL_SCISSOR_TEST); // the resolve covers the whole window
+        if (target) m_msaa.resolve(screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
-        if (multisampled) {
-            // Resolve the samples into the window's back buffer.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
     }
 
     std::string capture(const std::string& path) override {
@@ -146,51 +123,6 @@ public:
     }
 
 private:
-    /// Draws into a multisampled target of the window's size when the quality level asks
-    /// for samples; false when drawing straight into the window.
-    bool bindTarget(glm::ivec2 size, int samples) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(samples, static_cast<int>(most));
-        if (samples <= 1 || m_msaaBroken || size.x <= 0 || size.y <= 0) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        if (size != m_targetSize || samples != m_targetSamples) {
-            releaseTarget();
-            glGenFramebuffers(1, &m_fbo);
-            glGenRenderbuffers(1, &m_colour);
-            glGenRenderbuffers(1, &m_depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-            glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                m_engine.log().warning("multisampling ({} samples) is not available here; drawing without it", samples);
-                m_msaaBroken = true;
-                releaseTarget();
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                return false;
-            }
-            m_targetSize = size;
-            m_targetSamples = samples;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        return true;
-    }
-
-    void releaseTarget() {
-        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-        if (m_colour) glDeleteRenderbuffers(1, &m_colour);
-        if (m_depth) glDeleteRenderbuffers(1, &m_depth);
-        m_fbo = m_colour = m_depth = 0;
-        m_targetSize = glm::ivec2(0);
-        m_targetSamples = 0;
-    }
-
     void setMaterial(const glm::vec4& colour, bool lit, GLuint texture) {
         glUniform4fv(m_program.uniform("uColour"), 1, glm::value_ptr(colour));
         glUniform1i(m_program.uniform("uLit"), lit ? 1 : 0);
@@ -209,12 +141,90 @@ private:
     void drawRenderer(const MeshRenderer& r) {
         const auto& mesh = r.mesh();
         if (!mesh || mesh->indices.empty()) return;
-        setMaterial(r.colour(), !r.unlit(), m_textures.picture(r.texture()));
+        GLuint texture = m_textures.picture(r.texture());
+        if (!texture && r.texture().empty() && r.modelPicture()) texture = m_textures.modelPicture(*r.modelPicture());
+        setMaterial(r.colour(), !r.unlit(), texture);
         drawMesh(m_meshes.get(mesh), r.transform().localToWorldMatrix());
     }
 
-    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen) {
+    /// The sun's direction and colour (a default sun when the scene has no light).
+    static void sunOf(const RenderFrame& frame, glm::vec3& dir, glm::vec3& colour) {
+        dir = glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
+        colour = glm::vec3(1.f);
+        if (frame.light) {
+            dir = frame.light->direction();
+            colour = frame.light->colour() * frame.light->intensity();
+        }
+    }
+
+    /// Draws the casters' depth as the sun sees them around this camera's view; returns
+    /// false (and the camera draws unshadowed) when this quality level has no shadow map.
+    bool drawShadowMap(const Camera& camera, const RenderFrame& frame, GlShadowMap& map, glm::mat4& shadowViewProj) {
+        const int size = frame.quality.shadowMapSize;
+        if (size <= 0 || m_shadowsBroken) return false;
+        if (!map.ensure(size)) {
+            m_engine.log().warning("shadow maps ({0}x{0}) are not available here; drawing without them", size);
+            m_shadowsBroken = true;
+            return false;
+        }
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
+        // The square covers what is in front of the camera, a little behind it too.
+        const float radius = frame.quality.shadowDistance * 0.5f;
+        const glm::vec3 focus = camera.transform().position() + camera.transform().forward() * (radius * 0.8f);
+        shadowViewProj = GlShadowMap::fit(focus, lightDir, radius, size);
+        map.beginDrawing();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        m_shadowProgram.use();
+        glUniformMatrix4fv(m_shadowProgram.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        for (const MeshRenderer* r : frame.meshes) {
+            if (!r->castShadows() || r->colour().a < 0.999f || outsideView(shadowViewProj, *r)) continue;
+            const auto& mesh = r->mesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            const GlMesh& gpu = m_meshes.get(mesh);
+            glUniformMatrix4fv(m_shadowProgram.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(r->transform().localToWorldMatrix()));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    void drawSky(const glm::mat4& viewProj, const RenderFrame& frame) {
+        const Environment& env = *frame.environment;
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
+        // Drawn after the opaque meshes at the far plane: only uncovered pixels pay for it.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        m_skyProgram.use();
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        const glm::vec3 zenith = env.skyColour() * env.skyColour(), horizon = env.fogColour() * env.fogColour(); // to linear light
+        glUniform3fv(m_skyProgram.uniform("uZenith"), 1, glm::value_ptr(zenith));
+        glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        const glm::vec3 toSun = -lightDir;
+        glUniform3fv(m_skyProgram.uniform("uSunDir"), 1, glm::value_ptr(toSun));
+        glUniform3fv(m_skyProgram.uniform("uSunColour"), 1, glm::value_ptr(lightColour));
+        glUniform1i(m_skyProgram.uniform("uSun"), frame.light ? 1 : 0);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawCamera(const Camera& camera, const RenderFrame& frame, glm::ivec2 screen, GLuint target, const GlShadowMap* shadowMap,
+                    const glm::mat4& shadowViewProj) {
         const glm::ivec4 rect = camera.pixelRect(screen);
+        const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
+        const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
+        const bool shadows = shadowMap != nullptr;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(rect.x, rect.y, rect.z, rect.w);
         glEnable(GL_SCISSOR_TEST); // clear and draw only inside this camera's rectangle
         glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -222,23 +232,30 @@ private:
         glClearColor(bg.r, bg.g, bg.b, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
 
-        const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
-        const glm::mat4 viewProj = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
         m_program.use();
         glUniformMatrix4fv(m_program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(m_program.uniform("uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.f, 0.4f)), lightColour(1.f);
-        if (frame.light) {
-            lightDir = frame.light->direction();
-            lightColour = frame.light->colour() * frame.light->intensity();
+        glUniform1i(m_program.uniform("uShadowMap"), 1);
+        glUniform1i(m_program.uniform("uShadows"), shadows ? 1 : 0);
+        glUniformMatrix4fv(m_program.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        if (shadows) {
+            const float texelMetres = frame.quality.shadowDistance / static_cast<float>(shadowMap->size());
+            glUniform1f(m_program.uniform("uShadowOffset"), texelMetres);
+            glUniform1f(m_program.uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMap->size()));
+            glUniform1i(m_program.uniform("uShadowTaps"), 4);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
         }
-        const glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
+        glActiveTexture(GL_TEXTURE0);
+        glm::vec3 lightDir, lightColour;
+        sunOf(frame, lightDir, lightColour);
+        glm::vec3 ambient = frame.environment ? frame.environment->ambientColour() : glm::vec3(0.35f, 0.38f, 0.45f);
+        ambient *= ambient; // to linear light
         glUniform3fv(m_program.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
         glUniform3fv(m_program.uniform("uLightColour"), 1, glm::value_ptr(lightColour));
         glUniform3fv(m_program.uniform("uAmbient"), 1, glm::value_ptr(ambient));
@@ -247,20 +264,42 @@ private:
         const bool fog = frame.environment && frame.environment->fog() && frame.quality.fog;
         glUniform1i(m_program.uniform("uFog"), fog ? 1 : 0);
         if (fog) {
-            glUniform3fv(m_program.uniform("uFogColour"), 1, glm::value_ptr(frame.environment->fogColour()));
+            const glm::vec3 fogColour = frame.environment->fogColour() * frame.environment->fogColour();
+            glUniform3fv(m_program.uniform("uFogColour"), 1, glm::value_ptr(fogColour));
             glUniform2f(m_program.uniform("uFogRange"), frame.environment->fogStart(), frame.environment->fogEnd());
         }
 
         std::vector<const MeshRenderer*> translucent;
+        std::vector<std::pair<float, const MeshRenderer*>> opaque;
         for (const MeshRenderer* r : frame.meshes) {
-            if (r->colour().a < 0.999f) translucent.push_back(r);
-            else drawRenderer(*r);
+            if (outsideView(viewProj, *r)) continue;
+            if (r->isBlobShadow()) {
+                if (frame.quality.blobShadows) translucent.push_back(r);
+            } else if (r->colour().a < 0.999f) {
+                translucent.push_back(r);
+            } else {
+                // Things standing up (cars, walls), nearest first; then flat ones (road,
+                // ground), smallest first. The depth test then spares the pixels hidden
+                // behind: the road under the cars, the ground under the road.
+                glm::vec3 lo, hi;
+                r->worldBounds(lo, hi);
+                const bool flat = hi.y - lo.y < 0.05f;
+                const float key = flat ? 1e9f + (hi.x - lo.x) * (hi.z - lo.z) : glm::length((lo + hi) * 0.5f - eye);
+                opaque.emplace_back(key, r);
+            }
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [distance, r] : opaque) drawRenderer(*r);
+        if (frame.environment && frame.environment->sky()) {
+            drawSky(viewProj, frame);
+            m_program.use();
         }
 
         // Everything see-through: blended, depth-tested, not writing depth.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        glUniform1i(m_program.uniform("uShadows"), 0);
         if (frame.quality.blobShadows) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -1);
@@ -279,7 +318,11 @@ private:
         std::stable_sort(translucent.begin(), translucent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
             return glm::dot(a->transform().position() - eye, camFwd) > glm::dot(b->transform().position() - eye, camFwd);
         });
-        for (const MeshRenderer* r : translucent) drawRenderer(*r);
+        for (const MeshRenderer* r : translucent) {
+            if (r->isBlobShadow()) glEnable(GL_POLYGON_OFFSET_FILL); // on the ground, drawn over it
+            drawRenderer(*r);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
         drawParticles(camera, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -316,16 +359,18 @@ private:
     Engine& m_engine;
     Window& m_window;
     GlProgram m_program;
+    GlProgram m_shadowProgram;
+    GlProgram m_skyProgram;
+    std::vector<std::unique_ptr<GlShadowMap>> m_shadowMaps; // one per camera
+    GLuint m_emptyVao = 0;
+    bool m_shadowsBroken = false;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     Font m_font;
     GlUiPainter m_ui;
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;
-    GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
-    glm::ivec2 m_targetSize{0};
-    int m_targetSamples = 0;
-    bool m_msaaBroken = false;
+    GlMsaaTarget m_msaa;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/model.h"
 
 #include <stb_image.h>
 
@@ -15,6 +16,33 @@ GlTextureCache::GlTextureCache(Log& log, std::function<std::string(const std::st
 GlTextureCache::~GlTextureCache() {
     for (auto& [name, tex] : m_pictures) glDeleteTextures(1, &tex);
     for (auto& [id, tex] : m_atlases) glDeleteTextures(1, &tex);
+    for (auto& [id, tex] : m_modelPictures) glDeleteTextures(1, &tex);
+}
+
+namespace {
+
+GLuint uploadPicture(int w, int h, const unsigned char* pixels) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return tex;
+}
+
+} // namespace
+
+GLuint GlTextureCache::modelPicture(const ModelPicture& picture) {
+    if (picture.rgba.empty()) return 0;
+    if (auto it = m_modelPictures.find(picture.id); it != m_modelPictures.end()) return it->second;
+    const GLuint tex = uploadPicture(picture.width, picture.height, picture.rgba.data());
+    m_modelPictures[picture.id] = tex;
+    return tex;
 }
 
 GLuint GlTextureCache::picture(const std::string& name) {
@@ -29,17 +57,8 @@ GLuint GlTextureCache::picture(const std::string& name) {
         m_missing.insert(name);
         return 0;
     }
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLuint tex = uploadPicture(w, h, pixels);
     stbi_image_free(pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     m_pictures[name] = tex;
     return tex;
 }
