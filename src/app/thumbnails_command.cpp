@@ -10,6 +10,7 @@
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 
@@ -63,6 +64,20 @@ void placeOverview(Object& camera, const TrackPath& path) {
     camera.transform().lookAt(centre + back * (span * 0.1f));
 }
 
+/// The race's haze is set for a chase camera a few metres behind a car; seen from high
+/// above it would wash out the whole loop, so it starts as far beyond the track as the
+/// overview camera stands from it.
+void pushTheHazeBack(Scene& scene, const Object& camera, const TrackPath& path) {
+    const glm::vec3 start = path.transform().transformPoint(path.waypoints().front());
+    const float distance = glm::length(camera.transform().position() - start);
+    for (Object* root : scene.roots()) {
+        std::vector<Environment*> airs;
+        root->getComponentsInChildren(airs, true);
+        for (Environment* air : airs)
+            if (air->fog()) air->setFog(true, air->fogColour(), air->fogStart() + distance, air->fogEnd() + distance);
+    }
+}
+
 } // namespace
 
 int runThumbnailsCommand(Engine& engine, Platform& platform) {
@@ -95,6 +110,7 @@ int runThumbnailsCommand(Engine& engine, Platform& platform) {
         lens.setFieldOfView(45);
         lens.setClipPlanes(0.5f, 2000);
         placeOverview(camera, *path);
+        pushTheHazeBack(scene, camera, *path);
 
         for (int i = 0; i < kSettleFrames; ++i) {
             clearTheView(scene, camera);

@@ -139,7 +139,7 @@ TEST_F(Screenshot, TheThumbnailsCommandRendersEachTrackIntoTheContentFolder) {
     for (int y = 0; y < image.height; y += 2)
         for (int x = 0; x < image.width; x += 2) {
             const Rgb p = rgbAt(image, x, y);
-            road += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 60 && p.r < 140; // grey tarmac
+            road += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 40 && p.r < 140; // grey tarmac
         }
     // The race's lap and position boxes would stand dark in the top left corner.
     for (int y = 10; y < 70; ++y)

@@ -147,11 +147,15 @@ TEST(WholeGame, TheSamePathWithAPad) {
 
     // Restart: the same track from its start.
     ASSERT_EQ(g.focused(), "Btn_RestartGame");
+    Game_Manager* before = Game_Manager::instance;
     press(PadA);
-    g.world.stepFrames(3);
+    // The track loads again in the background: a few frames, more as the scenery grows.
+    for (int i = 0; i < 120 && Game_Manager::instance == before; ++i) g.world.stepFrames(1);
+    g.world.stepFrames(1); // the new race manager builds its grid on its first frame
     ASSERT_EQ(g.scene(), "Track_01");
     Game_Manager* again = Game_Manager::instance;
     ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, before) << "the track was loaded again";
     EXPECT_FALSE(again->lapcounter->raceFinished[0]) << "a new race";
     EXPECT_TRUE(again->list_Cars[0]->b_CountdownActivate) << "held by a new countdown";
     EXPECT_EQ(again->canvas_MainMenu->CurrentPage, 5) << "the race pages, not the results";
