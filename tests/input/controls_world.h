@@ -12,6 +12,7 @@
 #include "engine/data/content_library.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
