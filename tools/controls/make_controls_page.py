@@ -11,20 +11,17 @@ Change this script, not the JSON it writes.
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "menus"))
+# The menus' look and building blocks, so the page matches the pages around it.
+from ui import (ACCENT, BUTTON_DISABLED, BUTTON_HOVER, BUTTON_NORMAL, BUTTON_PRESSED,  # noqa: E402
+                BUTTON_SELECTED, MUTED, PANEL, TEXT, Node as MenuNode, rect, stretch)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
-TEXT = "#F2F4F8FF"
-MUTED = "#8E98B0FF"
-ACCENT = "#FF8A1FFF"
 GROUND = "#0E1424FF"
-PANEL = "#121A2DEE"
 ROW = "#1A2440FF"
-BUTTON_NORMAL = [0.13, 0.17, 0.29, 0.94]
-BUTTON_HOVER = [0.20, 0.25, 0.40, 1.0]
-BUTTON_SELECTED = [1.0, 0.54, 0.12, 1.0]
-BUTTON_PRESSED = [0.80, 0.40, 0.06, 1.0]
-BUTTON_DISABLED = [0.12, 0.13, 0.18, 0.5]
 
 # By action slot; the slot words are those of the stored keys.
 SLOT_WORDS = ["Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"]
@@ -46,15 +43,14 @@ def stretch():
             "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
 
 
-class Node:
+class Node(MenuNode):
+    """A menu node with a tag, whose references can be made relative to a template root."""
+
     def __init__(self, name, parent=None, components=None, tag=None, active=True):
-        self.name, self.parent, self.components, self.tag, self.active = name, parent, components or [], tag, active
-        self.children = []
-        if parent is not None:
-            parent.children.append(self)
+        super().__init__(name, parent, components, active, **({"tag": tag} if tag else {}))
 
     def path(self, root):
-        """Path from `root` (the template root: "."; a scene root: its name first)."""
+        """Path from `root`: "." for the root itself, otherwise without the root's name."""
         if self is root:
             return "."
         parts, node = [], self
@@ -62,18 +58,6 @@ class Node:
             parts.append(node.name)
             node = node.parent
         return "/".join(reversed(parts))
-
-    def json(self):
-        out = {"name": self.name}
-        if self.tag:
-            out["tag"] = self.tag
-        if not self.active:
-            out["active"] = False
-        if self.components:
-            out["components"] = self.components
-        if self.children:
-            out["children"] = [c.json() for c in self.children]
-        return out
 
 
 def label(parent, name, text, pos, size, font=32, align="MiddleLeft", colour=TEXT, anchor=(0, 1), pivot=(0, 1)):
