@@ -186,9 +186,6 @@ std::string HeadlessRace::resolveCars(std::vector<int>& selection) const {
             }
             if (chosen < 0)
                 return "no car named '" + wanted + "' for grid slot " + std::to_string(slot) + "; its cars are: " + joined(names);
-            // The lap counter tells the cars apart by their names.
-            if (taken(chosen))
-                return "--cars: " + cars[chosen]->name() + " is on the grid twice; every car of a race must be a different one";
         } else {
             // Left out: the slot's first car that is not on the grid yet, so that the
             // default grid is the inventory's first four cars.

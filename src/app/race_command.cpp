@@ -5,9 +5,11 @@
 #include "app/headless_race.h"
 #include "app/progress_line.h"
 #include "app/race_options.h"
+#include "app/time_trial_name_entry.h"
 #include "app/stop_signals.h"
 #include "common/game_prefs.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/prefs/preference_store.h"
 
 #include <fmt/format.h>
@@ -87,6 +89,17 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
         return 1;
     }
     race = run.options();
+    // A name that cannot be entered is refused before the race, not after it.
+    if (!race.name.empty()) {
+        LeaderboardSystem* board = FindLeaderboard(engine.scenes().active());
+        std::string problem = !options.headless ? "is for a headless race (in a window the player enters the name)"
+                              : !board          ? "the track has no \"LeaderboardSystem\""
+                                                : TimeTrialNameProblem(*board, race.name);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "velox race: --name: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     PreferenceStore& prefs = GamePrefs(engine);
     // Ctrl-C and SIGTERM end the race after the frame it is in: the results so far are
     // printed and the preferences saved.
@@ -122,7 +135,17 @@ int runRaceCommand(Engine& engine, AppOptions& options, Platform& platform) {
     if (race.json) printJson(race, seed, outcome, wallSeconds);
     else printRows(outcome);
     std::fflush(stdout);
+    bool nameRefused = false;
+    if (!race.name.empty()) {
+        // As a player would: on the name-entry page once it opens, letter by letter.
+        const std::string problem = !outcome.ended ? "the race is not over, so there is no time to enter"
+                                    : signal        ? "stopped before the name entry"
+                                                    : EnterNameAfterTimeTrial(engine, race.name);
+        if (!problem.empty()) std::fprintf(stderr, "velox race: --name: %s\n", problem.c_str());
+        nameRefused = !problem.empty() && outcome.ended && !signal;
+    }
     prefs.save();
+    if (nameRefused) return 1;
     if (signal) return 128 + signal;
     // Stopping after the frames asked for is doing as asked; running out of game time
     // before the end of the race is not.

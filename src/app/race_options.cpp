@@ -94,6 +94,7 @@ const OptionRule kRules[] = {
      }},
     {"--autopilot", false, [](const std::string&, RaceOptions& o) { o.autopilot = true; return std::string(); }},
     {"--json", false, [](const std::string&, RaceOptions& o) { o.json = true; return std::string(); }},
+    {"--name", true, [](const std::string& v, RaceOptions& o) { o.name = v; return std::string(); }},
 };
 
 } // namespace
@@ -122,6 +123,8 @@ std::string parseRaceOptions(const std::vector<std::string>& args, RaceOptions& 
         if (rule->takesValue && value.empty()) return name + " needs a value, got an empty one";
         if (std::string error = rule->set(value, out); !error.empty()) return error;
     }
+    if (!out.name.empty() && out.mode != "TimeTrial")
+        return "--name enters a Time Trial time: it goes with --mode TimeTrial";
     if (out.mode == "TimeTrial" && out.players == 2)
         return "a Time Trial is driven by one player: --mode TimeTrial goes with --players 1";
     return {};
@@ -142,6 +145,10 @@ option left out takes its default, never what an earlier race used:
                        players' cars for the race (labels P1/P2, stored score)
   --max-seconds T      give the race up after T seconds of game time (default 900)
   --json               print one JSON object instead of the results rows
+  --name NAME          Time Trial, headless: after the race, spell NAME on the
+                       name entry's letter wheel and save it to the track's
+                       leaderboard (at most 5 of the wheel's letters: A-Z, 0-9,
+                       space)
   --seed S             the same seed gives the same race (default: a new seed,
                        reported)
   --frames N           stop after N frames at the latest (exit status 0; 3 when

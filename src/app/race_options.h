@@ -17,6 +17,7 @@ struct RaceOptions {
     bool autopilot = false;         ///< the computer drives the players' cars too
     double maxSeconds = 900;        ///< game time after which the race is given up
     bool json = false;              ///< print one JSON object instead of the rows
+    std::string name;               ///< Time Trial: entered on the leaderboard after the race ("" none)
 };
 
 /// The difficulty names, by stored value.

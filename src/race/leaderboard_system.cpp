@@ -10,6 +10,7 @@
 #include "engine/prefs/preference_store.h"
 #include "frontend/main_menu.h"
 #include "engine/ui/text.h"
+#include "frontend/main_menu.h"
 #include "race/leaderboard_record.h"
 
 #include <algorithm>

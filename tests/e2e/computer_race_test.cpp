@@ -3,8 +3,8 @@
 // Every car must finish, stay on the road and rarely need putting back.
 //
 // The figures behind the difficulty tables come from the disabled test at the end:
-//   VELOX_RACE_SEEDS=40 build/release/tests/velox_tests \
-//     --gtest_also_run_disabled_tests --gtest_filter='ComputerRace.DISABLED_Figures'
+//   VELOX_RACE_SEEDS=40 build/release/tests/velox_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='ComputerRace.DISABLED_Figures'
 
 #include "support/test_world.h"
 

@@ -109,7 +109,9 @@ TEST(HeadlessRace, TheAutopilotsCarsAreThePlayersForTheScoreAndTheLabels) {
         const auto store = storeOf(data);
         ASSERT_TRUE(store.is_object());
         EXPECT_EQ(store.contains("CurrentScore"), c.scoreStored) << c.players << " players";
-        if (c.scoreStored) EXPECT_NEAR(store["CurrentScore"].get<int>(), playerOneTime * 1000, 1);
+        if (c.scoreStored) {
+            EXPECT_NEAR(store["CurrentScore"].get<int>(), playerOneTime * 1000, 1);
+        }
 
         // The results page's labels.
         const velox::test::ProcessResult rows =

@@ -27,7 +27,8 @@ struct TrackPage : FrontEndWorld {
         world.engine.scenes().content().setRoot(dir.path().string());
         std::vector<BuildEntry> builds;
         for (int i = 0; i < 3; ++i) {
-            const std::string name = "T" + std::to_string(i);
+            std::string name = "T"; // appended: g++ 12 warns falsely about "T" + to_string
+            name += std::to_string(i);
             std::ofstream(dir / (name + ".json")) << R"({"objects": [{"name": "Track )" << i << R"("}]})";
             builds.push_back({name, name + ".json"});
         }
@@ -51,7 +52,7 @@ struct TrackPage : FrontEndWorld {
         table = &holder.addComponent<MainMenu>();
         for (int i = 0; i < 3; ++i) {
             table->TableName.push_back("Track " + std::to_string(i));
-            table->SceneName.push_back("T" + std::to_string(i));
+            table->SceneName.push_back(std::string("T").append(std::to_string(i)));
             table->UnlockOrLock.push_back(Flag(static_cast<bool>(open[i])));
             table->TableSpriteList.push_back(picture("thumb_" + std::to_string(i)));
             table->TableBackgroundSpriteList.push_back(picture("back_" + std::to_string(i), {100.f * (i + 1), 50.f}));

@@ -4,6 +4,7 @@
 #include "common/pref_keys.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
+#include "frontend/main_menu.h"
 #include "race/leaderboard_record.h"
 #include "race/leaderboard_system.h"
 
@@ -208,6 +209,28 @@ TEST(LeaderboardBoard, EqualTimesKeepTheirStoredOrderAndAnEmptyRecordShowsNothin
     EXPECT_EQ(w.board->txt_OnLeaderboard_Position->text, "");
     EXPECT_EQ(w.board->txt_OnLeaderboard_Loop->text, "");
     EXPECT_FALSE(w.prefs->hasKey("Other_Lead"));
+}
+
+TEST(LeaderboardBoard, ShowsTheTrackSelectedInTheMainMenu) {
+    BoardWorld w;
+    w.prefs->setInt(PrefKeys::LastTableLoaded, 1); // not a first run: nothing is seeded
+    w.prefs->setString("Track_B_Lead", "SLOW,90000,,90000,FAST,61000,,61000,");
+    Object& o = w.world.create("ScrollMenu_Manager");
+    o.setActive(false);
+    auto& tracks = o.addComponent<MainMenu>();
+    tracks.SceneName = {"Track_A", "Track_B"};
+    tracks.TableName = {"Alpha", "Beta"};
+    o.setActive(true);
+    w.start();
+    ASSERT_EQ(tracks.CurrentScene, 1);
+    w.board->UpdateLeaderboard();
+    EXPECT_EQ(w.board->txt_OnLeaderboard_LCD_Name->text, "Beta");
+    EXPECT_EQ(BoardWorld::cells(*w.board->txt_OnLeaderboard_Name), (std::vector<std::string>{"FAST", "SLOW"}));
+    EXPECT_EQ(BoardWorld::cells(*w.board->txt_OnLeaderboard_Score), (std::vector<std::string>{"01:01:000", "01:30:000"}));
+    tracks.CurrentScene = 0;
+    w.board->UpdateLeaderboard();
+    EXPECT_EQ(w.board->txt_OnLeaderboard_LCD_Name->text, "Alpha");
+    EXPECT_EQ(w.board->txt_OnLeaderboard_Name->text, "");
 }
 
 TEST(PlayerScoreCompareTest, OrdersByAscendingTime) {

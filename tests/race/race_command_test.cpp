@@ -60,6 +60,11 @@ TEST(RaceCommand, NamesEachCarsDriverAndWritesTheChoicesAsTheMenusWould) {
          {"P1", "CPU", "CPU", "CPU"},
          "Arcade", 1, 2},
         {{"--mode", "TimeTrial", "--cars", "Hornet"}, {"Velox_Hornet"}, {"P1"}, "TimeTrial", 1, 0},
+        // Two players may pick the same car: the race tells the cars apart by the cars themselves.
+        {{"--players", "2", "--cars", "Bison,Bison"},
+         {"Velox_Bison", "Velox_Bison", "Velox_Comet", "Velox_Hornet"},
+         {"P1", "P2", "CPU", "CPU"},
+         "Arcade", 2, 0},
     };
     for (const Case& c : cases) {
         velox::test::ScratchDir data("velox-race-cmd");
@@ -118,7 +123,9 @@ TEST(RaceCommand, SlotsLeftOutOfTheCarListTakeCarsNotOnTheGridYet) {
     std::set<std::string> names;
     for (const auto& car : result["cars"]) {
         names.insert(car["name"].get<std::string>());
-        if (car["slot"] == 0) EXPECT_EQ(car["name"], "Velox_Bison");
+        if (car["slot"] == 0) {
+            EXPECT_EQ(car["name"], "Velox_Bison");
+        }
     }
     EXPECT_EQ(names.size(), 4u) << result["cars"];
 }
@@ -189,7 +196,6 @@ TEST(RaceCommand, RefusesBadArgumentsWithOneLineSayingWhy) {
         {{"--cars", "Comet,Nope"}, "no car named 'Nope' for grid slot 1; its cars are: Velox_"},
         {{"--cars", "Comet,,Viper"}, "--cars has an empty name"},
         {{"--cars", "A,B,C,D,E"}, "--cars takes at most four names"},
-        {{"--cars", "Bison,Bison"}, "Velox_Bison is on the grid twice"},
         {{"--laps", "0"}, "--laps needs at least 1 lap, got 0"},
         {{"--laps", "-1"}, "--laps needs at least 1 lap, got -1"},
         {{"--laps", "two"}, "--laps needs a whole number, got 'two'"},

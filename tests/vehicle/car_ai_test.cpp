@@ -60,9 +60,14 @@ TEST(CarAI, ObstacleRaysAndTheirPrecedence) {
         CarController& car = w.spawnDriven(3, glm::vec3(0), kFarAhead, /*paused*/ true);
         w.step(2);
         const CarAI& ai = CarWorld::ai(car);
-        if (c.obstacle) EXPECT_EQ(ai.Obstacles, c.obstacle) << c.name;
-        else EXPECT_NE(ai.Obstacles, "Null") << c.name;
-        if (c.distance > 0) EXPECT_NEAR(ai.ObstacleDistance, c.distance, 0.25f) << c.name;
+        if (c.obstacle) {
+            EXPECT_EQ(ai.Obstacles, c.obstacle) << c.name;
+        } else {
+            EXPECT_NE(ai.Obstacles, "Null") << c.name;
+        }
+        if (c.distance > 0) {
+            EXPECT_NEAR(ai.ObstacleDistance, c.distance, 0.25f) << c.name;
+        }
         // An obstacle on the left makes the car press right, and the reverse.
         const std::string side = ai.Obstacles;
         if (side != "Null") {
@@ -182,7 +187,9 @@ TEST(CarAI, ContactPauseOnlyAgainstAPlayersCar) {
         const double from = w.world.engine.clock().time();
         while (CarWorld::ai(car).b_contactWithOtherCar && w.world.engine.clock().time() < from + 3) {
             w.step();
-            if (CarWorld::ai(car).b_contactWithOtherCar) EXPECT_FALSE(car.b_btn_Acce) << c.name << ": the car coasts";
+            if (CarWorld::ai(car).b_contactWithOtherCar) {
+                EXPECT_FALSE(car.b_btn_Acce) << c.name << ": the car coasts";
+            }
         }
         EXPECT_NEAR(w.world.engine.clock().time() - from, c.pause, 0.05) << c.name;
     }

@@ -69,9 +69,12 @@ struct CarWorld {
     CarController& spawnDriven(int playerNumber, const glm::vec3& at, const glm::vec3& aim, bool paused = false) {
         // The aim point rides on its path marker, as on a track: the driver sets its
         // local position to choose a line beside the marker.
-        Object& marker = world.scene().createObject("P" + std::to_string(playerNumber) + "_Target");
+        std::string target = "P"; // appended: g++ 12 warns falsely about "P" + to_string + …
+        target += std::to_string(playerNumber);
+        target += "_Target";
+        Object& marker = world.scene().createObject(target);
         marker.transform().setPosition(aim);
-        world.scene().createObject("P" + std::to_string(playerNumber) + "_Target_Part2", &marker.transform());
+        world.scene().createObject(target + "_Part2", &marker.transform());
         CarController& car = copyOf(kCar, playerNumber, at);
         ai(car).b_Pause = paused;
         ai(car).aimAhead = 0; // no track path here: aim at the point itself
