@@ -23,10 +23,12 @@
 #include "frontend/select_a_sprite.h"
 #include "frontend/simple_scale.h"
 #include "input/check_for_inputs.h"
+#include "input/controls_page.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
+#include "input/setup_inputs.h"
 #include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
 #include "race/chase_camera_guard.h"
@@ -80,6 +82,8 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<MobileInitAfterPause>();
     types.addComponent<ShowWithTouchControls>();
     types.addComponent<CheckForInputs>();
+    types.addComponent<SetupInputs>();
+    types.addComponent<ControlsPage>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();

@@ -87,7 +87,9 @@ def build_main_menu(tracks, controls_help):
     cars = page(root, "Page_CarSelection")
     settings = page(root, "Page_Settings")
     quit_page = page(root, "Page_QuitGame")
-    spare = [page(root, f"Page_Reserved_{i}") for i in range(6, 10)]
+    # Page 6: the controls page, a template of its own; the page switcher shows it.
+    controls_page = Node("Page_Controls", root, active=False, template="templates/pages/controls_page.json")
+    spare = [controls_page] + [page(root, f"Page_Reserved_{i}") for i in range(7, 10)]
     loading = page(root, "Page_Loading")
     pages = [hub, mode, track, cars, settings, quit_page] + spare + [loading]
 
@@ -281,7 +283,11 @@ def build_main_menu(tracks, controls_help):
                                "l_QualityCheckmarks": [c.ref() for c in checkmarks]})
     controls = panel(settings, "Controls", (470, -20), (820, 620))
     label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
-    label(controls, "Txt_Help", controls_help, (40, -130), (740, 400), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
+    label(controls, "Txt_Help", controls_help, (40, -130), (740, 300), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
+    change_controls = button(controls, "Btn_Controls", "CHANGE CONTROLS", (0, 50), (600, 90), [
+        call(root, "Menu_Manager.GoToOtherPage", controls_page.ref()), call(controls_page, "ControlsPage.Open")], 36,
+        anchor=(0.5, 0))
+    change_controls.components[0]["pivot"] = [0.5, 0]
     back_settings = button(settings, "Btn_Back", "BACK", (120, 60), (300, 90), [go(hub)], 34, anchor=(0, 0))
     back_settings.components[0]["pivot"] = [0, 0]
 
@@ -346,9 +352,17 @@ def build_main_menu(tracks, controls_help):
         "difficulty_01": diff_caption.ref(), "difficulty_02": diff_btn.ref(), "difficulty_03": diff_note.ref(), "difficulty_04": diff_panel.ref(),
         "Game1": "https://velox-racing.example/more", "Game2": "https://velox-racing.example/news",
     })
+    # Leaving the controls page: back to the settings, and the cars take the new bindings.
+    update_cars = Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}])
+    controls_page.components += [
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+        {"type": "ControlsPage", "onLeave": [
+            call(root, "Menu_Manager.GoToOtherPage", settings.ref()),
+            call(es, "EventSystem.SetSelectedGameObject", change_controls.ref()),
+            call(update_cars, "UpdateCarSettingInUI.updateAllCarInputsWhenExitInputMenu")]}]
     roots = [scroll, chooses, car_selection, track_selection, menu_init, root, es,
              Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
-             Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}]),
+             update_cars,
              Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio, quality,
              leaderboard_system] + objects3d
     return scene("MainMenu", "The main menu: hub, mode, car and track selection, settings, loading. "

@@ -26,7 +26,8 @@ TRACKS = [
      "lead": {"Names": ["ACE", "BOLT", "COMET", "DASH", "EMBER"], "Score": [62000, 66500, 71000, 76250, 82000]}},
 ]
 
-CONTROLS_HELP = ("Player 1: arrow keys to drive, H to respawn\n"
+CONTROLS_HELP = ("Default controls:\n"
+                 "Player 1: arrow keys to drive, H to respawn\n"
                  "Player 2: E S D F to drive, C to respawn\n"
                  "Pads: left stick to steer, triggers to drive\n"
                  "P or the pad's Start button pauses a race")
