@@ -1,5 +1,6 @@
 #include "app/handling_bench.h"
 
+#include "app/command_helpers.h"
 #include "app/app_options.h"
 #include "app/register_game.h"
 #include "engine/core/engine.h"
@@ -89,11 +90,6 @@ float turningRadius(BenchRun& run, float& slipDegrees, float& meanSpeed) {
     slipDegrees = samples ? slip / samples : 0;
     meanSpeed = samples ? speeds / samples : 0;
     return std::abs(turned) > 1e-3f ? path / std::abs(turned) : 0.f;
-}
-
-std::string lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 } // namespace
@@ -237,9 +233,9 @@ int runBenchCommand(const AppOptions& options) {
             std::string error;
             const Object* tmpl = engine.scenes().content().loadTemplate(file, error);
             const std::string stem = std::filesystem::path(file).stem().string();
-            const std::string wanted = lower(carName);
+            const std::string wanted = lowerCase(carName);
             // "Velox_Comet", "velox_comet" or plain "comet".
-            if (lower(tmpl->name()) == wanted || lower(stem) == wanted || lower(stem) == "velox_" + wanted)
+            if (lowerCase(tmpl->name()) == wanted || lowerCase(stem) == wanted || lowerCase(stem) == "velox_" + wanted)
                 chosen.push_back(file);
         }
         if (chosen.empty()) {

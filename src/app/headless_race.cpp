@@ -1,5 +1,6 @@
 #include "app/headless_race.h"
 
+#include "app/command_helpers.h"
 #include "app/app_options.h"
 #include "app/platform_services.h"
 #include "app/register_game.h"
@@ -27,14 +28,8 @@ namespace velox {
 
 namespace {
 
-constexpr const char* kTrackFolder = "scenes/tracks/";
 constexpr int kMinimumWaypoints = 3;
 constexpr int kSlots = 4;
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -44,7 +39,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 /// "Velox_Comet" answers to "Velox_Comet", "velox_comet" and "comet".
 bool carAnswersTo(const std::string& carName, const std::string& wanted) {
-    const std::string a = lower(carName), w = lower(wanted);
+    const std::string a = lowerCase(carName), w = lowerCase(wanted);
     return a == w || (a.size() > w.size() && a.compare(a.size() - w.size() - 1, std::string::npos, "_" + w) == 0);
 }
 
@@ -95,7 +90,7 @@ std::unique_ptr<Engine> makeHeadlessEngine(const std::string& contentDir, std::s
 std::vector<std::string> trackNames(Engine& engine) {
     std::vector<std::string> names;
     for (const BuildEntry& e : engine.scenes().buildList())
-        if (e.file.rfind(kTrackFolder, 0) == 0) names.push_back(e.name);
+        if (isTrackScene(e)) names.push_back(e.name);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "app/thumbnails_command.h"
 
+#include "app/command_helpers.h"
 #include "app/platform_services.h"
 #include "common/pref_keys.h"
 #include "engine/core/engine.h"
@@ -24,15 +25,9 @@ namespace velox {
 
 namespace {
 
-constexpr const char* kTrackFolder = "scenes/tracks/";
 /// Frames run before the picture: the grid is built on the first, the cars settle after.
 constexpr int kSettleFrames = 20;
 constexpr int kMaxShotFrames = 10;
-
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 /// Only the picture counts: every interface canvas and every camera of the scene goes.
 void clearTheView(Scene& scene, const Object& keep) {
@@ -93,7 +88,7 @@ int runThumbnailsCommand(Engine& engine, Platform& platform) {
     SceneManager& scenes = engine.scenes();
     int written = 0;
     for (const BuildEntry& entry : std::vector<BuildEntry>(scenes.buildList())) {
-        if (entry.file.rfind(kTrackFolder, 0) != 0) continue;
+        if (!isTrackScene(entry)) continue;
         if (std::string error = scenes.loadNow(entry.name); !error.empty()) {
             std::fprintf(stderr, "velox thumbnails: %s\n", error.c_str());
             return 1;
