@@ -80,14 +80,17 @@ Options:
                        --resolution says otherwise)
   --windowed           play in a window (the default)
   --resolution WxH     size of the window or full screen mode, e.g. 1280x720
+                       (without these three, the window opens as the settings page
+                       last left it)
   --fps                show frames per second and frame time (F3 toggles it)
+  --no-adverts         never show the game's full-screen adverts
   --quality LEVEL      render quality to start on: Low, Medium or High (the default)
   --touch              show the on-screen touch buttons in races (also shown on
                        touch screens; the mouse presses them like a finger)
   --script FILE        play from a timeline of inputs (see src/engine/input/input_script.h)
   --screenshot FILE    write a PNG of the whole window, then exit
   --after SECONDS      game time to wait before the screenshot (default 0)
-  --data-dir DIR       where the preferences and the log live
+  --data-dir DIR       where the preferences, the screen settings and the log live
                        (default: $VELOX_DATA_DIR, else $XDG_DATA_HOME/velox,
                         else ~/.local/share/velox)
   --content-dir DIR    where the game's data files are (default: $VELOX_CONTENT_DIR,
@@ -107,9 +110,10 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--version") out.version = true;
         else if (a == "--headless") out.headless = true;
-        else if (a == "--fullscreen") out.fullScreen = true;
-        else if (a == "--windowed") out.fullScreen = false;
+        else if (a == "--fullscreen") out.fullScreen = out.windowChosen = true;
+        else if (a == "--windowed") out.fullScreen = false, out.windowChosen = true;
         else if (a == "--fps") out.showFps = true;
+        else if (a == "--no-adverts") out.noAdverts = true;
         else if (a == "--touch") out.touch = true;
         else if (takeValue(args, i, "data-dir", out.dataDir, error) || takeValue(args, i, "content-dir", out.contentDir, error) ||
                  takeValue(args, i, "scene", out.scene, error) ||
@@ -128,6 +132,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         } else if (takeValue(args, i, "resolution", value, error)) {
             if (error.empty() && !parseSize(value, out.width, out.height))
                 error = "--resolution needs WIDTHxHEIGHT (64 to 16384 each), got '" + value + "'";
+            out.windowChosen = true;
         } else if (takeValue(args, i, "frames", value, error)) {
             if (error.empty() && (!parseNumber(value, out.frames) || out.frames < 0)) error = "--frames needs a whole number, got '" + value + "'";
         } else if (takeValue(args, i, "seed", value, error)) {

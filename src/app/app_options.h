@@ -21,7 +21,9 @@ struct AppOptions {
     // Window (never written to the preference store).
     bool fullScreen = false;      // --fullscreen / --windowed (the last one wins)
     int width = 0, height = 0;    // --resolution WxH (0: the default size)
+    bool windowChosen = false;    // any of the three above: the kept screen settings are not used
     bool showFps = false;         // --fps
+    bool noAdverts = false;       // --no-adverts: the advertising service never has an advert ready
     int quality = -1;             // --quality NAME: the render quality level to start on (-1: the platform's)
     bool touch = false;           // --touch: show the on-screen touch buttons without a touch screen
     std::string screenshot;       // --screenshot FILE: write a PNG of the window, then exit

@@ -7,6 +7,7 @@ namespace velox {
 
 class Application;
 class AudioService;
+class HouseAdverts;
 class Engine;
 class Renderer;
 class Window;
@@ -17,6 +18,7 @@ struct AppOptions;
 struct Platform {
     Window* window = nullptr;
     Application* application = nullptr;
+    HouseAdverts* adverts = nullptr;
     AudioService* audio = nullptr;
     Renderer* renderer = nullptr;
 };

@@ -18,11 +18,17 @@
 #include "frontend/track_selection.h"
 #include "frontend/ui_buttons.h"
 #include "frontend/update_car_setting_in_ui.h"
+#include "frontend/fps_display.h"
+#include "frontend/quality_selector.h"
+#include "frontend/select_a_sprite.h"
+#include "frontend/simple_scale.h"
 #include "input/check_for_inputs.h"
+#include "input/controls_page.h"
 #include "input/default_inputs_values.h"
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
+#include "input/setup_inputs.h"
 #include "input/show_with_touch_controls.h"
 #include "race/cam_follow.h"
 #include "race/chase_camera_guard.h"
@@ -76,6 +82,8 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<MobileInitAfterPause>();
     types.addComponent<ShowWithTouchControls>();
     types.addComponent<CheckForInputs>();
+    types.addComponent<SetupInputs>();
+    types.addComponent<ControlsPage>();
     // Front end
     types.addComponent<Menu_Manager>();
     types.addComponent<AdCalls>();
@@ -93,5 +101,9 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<SimpleRotation>();
     types.addComponent<AudioManager>();
     types.addComponent<ToggleSoundManager>();
+    types.addComponent<QualitySelector>();
+    types.addComponent<SimpleScale>();
+    types.addComponent<SelectASprite>();
+    types.addComponent<FPSDisplay>();
     types.addComponent<ManageAudio>();
 }

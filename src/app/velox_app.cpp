@@ -19,6 +19,7 @@
 #include "engine/input/input_script_player.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/services/house_adverts.h"
 #include "engine/ui/ui_system.h"
 #include "engine/prefs/preference_store.h"
 
@@ -117,8 +118,13 @@ int runVelox(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velox: %s\n", e.c_str());
         return 1;
     }
-    if (platform.renderer)
+    if (platform.renderer) {
         platform.renderer->addOverlaySource([e = engine.get()](UiDrawList& list) { UiSystem::drawAll(*e, list); });
+        // An advert covers the whole interface.
+        platform.renderer->addOverlaySource([e = engine.get(), ads = platform.adverts](UiDrawList& list) {
+            if (ads) ads->draw(list, glm::vec2(e->screenSize()));
+        });
+    }
     // A bad script is refused before anything of the game runs.
     if (!options.script.empty()) {
         if (std::string e; !playInputScript(*engine, options.script, e)) {

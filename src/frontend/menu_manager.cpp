@@ -115,8 +115,16 @@ void Menu_Manager::run(velox::Routine routine, velox::CanvasGroup* from, velox::
 }
 
 void Menu_Manager::advertHook(const std::string& pageName) {
+    const bool interstitial = pageName == "Page_QuitGame" || pageName == "Page_Settings";
+    const bool pellix = pageName == "Page_Hub" || pageName == "Page_CarSelection";
+    if (!interstitial && !pellix) return;
     AdCalls* ads = AdCalls::instance;
-    if (!ads) return;
-    if (pageName == "Page_QuitGame" || pageName == "Page_Settings") ads->VantorInterstitial();
-    else if (pageName == "Page_Hub" || pageName == "Page_CarSelection") ads->CallPellix();
+    if (!ads) {
+        // The scene opened an advert page before its advert caller started: the page
+        // opens without an advert.
+        engine()->log().info("Velox Creator : no AdCalls has started yet; {} opens without an advert", pageName);
+        return;
+    }
+    if (interstitial) ads->VantorInterstitial();
+    else ads->CallPellix();
 }

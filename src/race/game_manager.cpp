@@ -3,6 +3,8 @@
 #include "common/game_prefs.h"
 #include "common/ui_helpers.h"
 #include "engine/core/engine.h"
+#include "common/app_services.h"
+#include "engine/services/advertising_service.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
@@ -367,5 +369,7 @@ void Game_Manager::InputsNoData() { WriteBuiltInDefaultBindings(GamePrefs(*engin
 
 void Game_Manager::showAdvertIfReady() {
     // The end of a race asks the advertising service itself, not the advert caller;
-    // nothing waits for the advert to end. The service is not part of this build yet.
+    // nothing waits for the advert to end.
+    velox::AdvertisingService* ads = GameAdvertising(*engine());
+    if (ads && ads->isReady()) ads->show();
 }

@@ -1,11 +1,15 @@
 // The window's command line: options parse as documented, and what happens without a
 // display.
 #include "app/app_options.h"
+#include "engine/render/image_file.h"
+#include "support/scratch_dir.h"
 #include "run_process.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace velox {
 namespace {
@@ -84,6 +88,60 @@ TEST_F(WithoutDisplay, HeadlessRunsTheFirstSceneWithoutAudioDevice) {
     const auto r = run({"--headless", "--frames", "120"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << "headless runs must not look for an audio device:\n" << r.output;
+}
+
+// Full screen on a display that is not the default window size, at the desktop's size or
+// through a mode change to a size the display lacks: the race fills the whole screen
+// from its first frames (no black band beyond a window-sized corner).
+TEST(FullScreen, FillsADisplayOfAnotherSize) {
+    if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    const std::vector<std::string> ways[] = {{"--fullscreen"}, {"--fullscreen", "--resolution", "1280x720"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(testing::PrintToString(way));
+        test::ScratchDir dir("velox-fullscreen");
+        const std::string shot = (dir.path() / "shot.png").string();
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1600x900x24", VELOX_TEST_BINARY, "race", "--data-dir",
+                                         (dir.path() / "data").string(), "--screenshot", shot, "--after", "0.2"};
+        argv.insert(argv.end(), way.begin(), way.end());
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        PixelImage image;
+        ASSERT_TRUE(readImage(shot, image));
+        ASSERT_EQ(image.width, 1600);
+        ASSERT_EQ(image.height, 900);
+        // The corners away from the bottom left, where a window-sized picture would end.
+        for (auto [x, y] : {std::pair{1590, 10}, {1590, 890}, {10, 10}, {800, 20}}) {
+            const std::uint32_t rgb = image.pixel(x, y) >> 8;
+            EXPECT_NE(rgb, 0u) << "black at " << x << "," << y << ": the picture does not fill the screen";
+        }
+    }
+}
+
+// The screen size chosen on the settings page opens the next run's window; a size given
+// on the command line is for that run only and leaves the kept one alone.
+TEST(KeptScreenSettings, OpenTheNextRunUnlessTheCommandLineSaysOtherwise) {
+    if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    test::ScratchDir dir("velox-kept-screen");
+    const std::filesystem::path data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string kept = R"({"qualityLevel": 0, "width": 640, "height": 360, "fullScreen": false})";
+    std::ofstream(data / "settings.json") << kept;
+    auto shoot = [&](std::vector<std::string> extra) {
+        const std::string shot = (dir.path() / "shot.png").string();
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1600x900x24", VELOX_TEST_BINARY, "--data-dir", data.string(),
+                                         "--screenshot", shot};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const auto run = test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        PixelImage image;
+        EXPECT_TRUE(readImage(shot, image)) << run.output;
+        return glm::ivec2(image.width, image.height);
+    };
+    EXPECT_EQ(shoot({}), glm::ivec2(640, 360));
+    EXPECT_EQ(shoot({"--resolution", "800x600"}), glm::ivec2(800, 600));
+    std::ifstream in(data / "settings.json");
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, kept) << "a command-line size is never kept";
 }
 
 } // namespace

@@ -42,6 +42,8 @@ TEST(MainMenuScene, EveryPageOpensWithAWidgetFocused) {
         {{Key::LeftArrow, Key::Return}, "Page_Hub", "Btn_Solo"},
         {{Key::DownArrow, Key::DownArrow, Key::Return}, "Page_Settings", "Slider_Volume"},
         {{Key::DownArrow}, "Page_Settings", "Mute"},
+        {{Key::DownArrow}, "Page_Settings", "Btn_QualityLow"},
+        {{Key::DownArrow}, "Page_Settings", "Btn_ResolutionPrevious"},
         {{Key::DownArrow, Key::Return}, "Page_Hub", "Btn_Solo"},
         {{Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::Return}, "Page_QuitGame", "Btn_No"},
         {{Key::Return}, "Page_Hub", "Btn_Solo"},

@@ -124,5 +124,27 @@ TEST(MenuManager, ButtonBindingWithThePageObjectSwitches) {
     EXPECT_EQ(m.menu->CurrentPage, 2);
 }
 
+TEST(MenuManager, AnAdvertPageBeforeAnyAdvertCallerOpensWithOneLogLine) {
+    struct Case {
+        const char* page;
+        bool logged;
+    };
+    const Case cases[] = {{"Page_Settings", true}, {"Page_QuitGame", true}, {"Page_Hub", true}, {"Page_CarSelection", true},
+                          {"Page_Mode", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(AdCalls::instance, nullptr);
+        MenuScene m(2, {0}, {"Page_Start", c.page});
+        m.world.stepFrames(1);
+        m.world.logLines.clear();
+        m.menu->GoToOtherPage(&m.page(1));
+        m.expectShown(1);
+        EXPECT_EQ(m.menu->CurrentPage, 1);
+        int lines = 0;
+        for (const std::string& l : m.world.logLines) lines += l.find("no AdCalls") != std::string::npos;
+        EXPECT_EQ(lines, c.logged ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace velox::test

@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "vehicle/triggers_ai.h"
 
+#include "engine/services/application.h"
+#include "engine/services/house_adverts.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -411,6 +414,23 @@ TEST_F(GameManagerTest, AnyModeOtherThanArcadeEndsWithTheTimeTrialPages) {
     f.manager->RaceIsFinished();
     f.world.runFor(2.05);
     EXPECT_EQ(f.menu->CurrentPage, 9);
+}
+
+TEST(GameManagerEndOfRace, ShowsAnAdvertOnlyWhenOneIsReady) {
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        RaceFixture r;
+        auto& ads = r.world.engine.setService(std::make_unique<HouseAdverts>(
+            r.world.engine, std::vector<HouseAdvert>{{"pictures/track_01.png", {1280, 720}, "Track 01"}}, true));
+        auto& app = r.world.engine.setService(std::make_unique<Application>(r.world.engine, nullptr));
+        app.useAdvertising(ads);
+        if (ready) ads.initialize("velox", false);
+        r.choose("Arcade", 1);
+        r.start();
+        r.manager->RaceIsFinished();
+        EXPECT_EQ(ads.shownCount(), ready ? 1 : 0);
+        EXPECT_EQ(r.menu->CurrentPage, 10) << "the race ends the same way either way";
+    }
 }
 
 } // namespace

@@ -36,6 +36,14 @@ def stand_group(parent, i):
                 position=pos, rotation=[0, 150 if i % 2 == 0 else 210, 0], scale=scale)
 
 
+def grow_in(node, speed=3):
+    """The widget grows from nothing to full size once, when its page first opens."""
+    node.components.append({"type": "SimpleScale", "speed": speed, "rectTransform": node.ref("RectTransform"),
+                            "curveX": {"keys": [[0, 0.6], [1, 1]], "linear": True},
+                            "curveY": {"keys": [[0, 0], [0.7, 1.08], [1, 1]]},
+                            "startAnimation": True})
+
+
 def hub_page(root, menu):
     p = page(root, "Page_Hub", active=True)
     background(p)
@@ -79,7 +87,9 @@ def build_main_menu(tracks, controls_help):
     cars = page(root, "Page_CarSelection")
     settings = page(root, "Page_Settings")
     quit_page = page(root, "Page_QuitGame")
-    spare = [page(root, f"Page_Reserved_{i}") for i in range(6, 10)]
+    # Page 6: the controls page, a template of its own; the page switcher shows it.
+    controls_page = Node("Page_Controls", root, active=False, template="templates/pages/controls_page.json")
+    spare = [controls_page] + [page(root, f"Page_Reserved_{i}") for i in range(7, 10)]
     loading = page(root, "Page_Loading")
     pages = [hub, mode, track, cars, settings, quit_page] + spare + [loading]
 
@@ -102,6 +112,8 @@ def build_main_menu(tracks, controls_help):
     quit_btn = button(hub, "Btn_Quit", "QUIT", (120, -350), (560, 100), [go(quit_page)], 40, "MiddleLeft", anchor=(0, 0.5))
     quit_btn.components[0]["pivot"] = [0, 0.5]
     hint(hub, "Arrows or pad: choose      Enter or pad A: confirm")
+    for b in (solo, duo, sett, quit_btn):
+        grow_in(b)
 
     # ---- mode ----
     def mode_card(name, title, body, facts, x, mode_word):
@@ -113,6 +125,11 @@ def build_main_menu(tracks, controls_help):
         label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         panel(card, "Line", (50, 110), (600, 2), "#FFFFFF40", anchor=(0, 0), pivot=(0, 0))
         label(card, "Txt_CardFacts", facts, (50, 50), (600, 50), 28, "MiddleLeft", anchor=(0, 0), pivot=(0, 0))
+        # The highlighted card shows its amber edge.
+        card.components[1]["picture"] = "pictures/menu_card.json"
+        on, off = call(card, "SelectASprite.F_Sprite_ON"), call(card, "SelectASprite.F_Sprite_OFF")
+        card.components += [{"type": "SelectASprite", "SpriteON": "pictures/menu_card_on.json"},
+                            {"type": "EventTrigger", "select": [on], "pointerEnter": [on], "deselect": [off], "pointerExit": [off]}]
         return card
 
     arcade = mode_card("Btn_Arcade", "ARCADE", "Four cars on the grid, three laps.\nBeat the computer drivers to the line.",
@@ -175,7 +192,10 @@ def build_main_menu(tracks, controls_help):
                                                                       "picture": "pictures/track_01_thumbnail.json"}])
     lock = Node("ButtonLock", frame, [stretch(), {"type": "Image", "colour": "#05070DCC"}], active=False)
     label(lock, "Txt_Locked", "LOCKED", (0, 20), (900, 120), 96, "MiddleCenter", ACCENT)
-    label(lock, "Txt_LockedHint", "Win races to open this track", (0, -70), (900, 50), 32, "MiddleCenter", MUTED)
+    label(lock, "Txt_LockedHint", "Win races to open this track, or open it now", (0, -70), (900, 50), 32, "MiddleCenter", MUTED)
+    # The reward: opens the track for good; the focus goes on to Play (filled in below).
+    reward = button(lock, "Btn_Reward", "OPEN IT NOW", (0, -170), (420, 90),
+                    [call(track_selection, "UIButtons.F_Reward")], 36, accent=True)
     name = label(track, "Txt_TrackName", "", (-250, -305), (440, 80), 52, "MiddleCenter")
     prev_btn = button(track, "Btn_LastTrack", "<", (-800, 50), (90, 120),
                       [call(track_selection, "UIButtons.LastScene"),
@@ -209,6 +229,7 @@ def build_main_menu(tracks, controls_help):
     play = button(track, "Btn_Play", "PLAY", (-120, 60), (440, 110), [
         call(track_selection, "UIButtons.LoadASceneWhenPlayIsPressed_MainMenu")], 46, anchor=(1, 0), accent=True)
     play.components[0]["pivot"] = [1, 0]
+    reward.components[2]["onClick"].append(call(es, "EventSystem.SetSelectedGameObject", play.ref()))
 
     # ---- settings ----
     background(settings)
@@ -243,9 +264,30 @@ def build_main_menu(tracks, controls_help):
     ]
     audio_manager.components.append({"type": "AudioManager", "tmpSliderVolume": volume.ref("Slider"),
                                      "tmpToggleEnebleAudio": mute.ref("Toggle")})
+    # Quality and resolution, applied at once and kept by the platform between runs.
+    quality = Node("QualitySelector", None)
+    label(audio, "Txt_Quality", "QUALITY", (-240, -180), (260, 56), 28, "MiddleLeft", MUTED)
+    quality_buttons, checkmarks = [], []
+    for level, (word, x) in enumerate([("LOW", -40), ("MEDIUM", 120), ("HIGH", 280)]):
+        b = button(audio, "Btn_Quality" + word.capitalize(), word, (x, -180), (150, 56),
+                   [call(quality, "QualitySelector.ChooseQualitySettings", level)], 26)
+        checkmarks.append(Node("Checkmark", b, [rect((0, -22), (110, 6)), {"type": "Image", "colour": ACCENT}]))
+        quality_buttons.append(b)
+    label(audio, "Txt_ResolutionCaption", "RESOLUTION", (-240, -250), (260, 56), 28, "MiddleLeft", MUTED)
+    button(audio, "Btn_ResolutionPrevious", "<", (-85, -250), (56, 56), [call(quality, "QualitySelector.ChooseResolution", -1)], 30)
+    resolution = label(audio, "Txt_Resolution", "", (45, -250), (190, 56), 28, "MiddleCenter")
+    button(audio, "Btn_ResolutionNext", ">", (175, -250), (56, 56), [call(quality, "QualitySelector.ChooseResolution", 1)], 30)
+    button(audio, "Btn_ResolutionApply", "APPLY", (300, -250), (150, 56), [call(quality, "QualitySelector.ValidateResolution")], 26)
+    quality.components.append({"type": "QualitySelector", "txt_Resolution": resolution.ref("Text"),
+                               "l_QualityButtons": [b.ref("Button") for b in quality_buttons],
+                               "l_QualityCheckmarks": [c.ref() for c in checkmarks]})
     controls = panel(settings, "Controls", (470, -20), (820, 620))
     label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
-    label(controls, "Txt_Help", controls_help, (40, -130), (740, 400), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
+    label(controls, "Txt_Help", controls_help, (40, -130), (740, 300), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
+    change_controls = button(controls, "Btn_Controls", "CHANGE CONTROLS", (0, 50), (600, 90), [
+        call(root, "Menu_Manager.GoToOtherPage", controls_page.ref()), call(controls_page, "ControlsPage.Open")], 36,
+        anchor=(0.5, 0))
+    change_controls.components[0]["pivot"] = [0.5, 0]
     back_settings = button(settings, "Btn_Back", "BACK", (120, 60), (300, 90), [go(hub)], 34, anchor=(0, 0))
     back_settings.components[0]["pivot"] = [0, 0]
 
@@ -310,10 +352,18 @@ def build_main_menu(tracks, controls_help):
         "difficulty_01": diff_caption.ref(), "difficulty_02": diff_btn.ref(), "difficulty_03": diff_note.ref(), "difficulty_04": diff_panel.ref(),
         "Game1": "https://velox-racing.example/more", "Game2": "https://velox-racing.example/news",
     })
+    # Leaving the controls page: back to the settings, and the cars take the new bindings.
+    update_cars = Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}])
+    controls_page.components += [
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+        {"type": "ControlsPage", "onLeave": [
+            call(root, "Menu_Manager.GoToOtherPage", settings.ref()),
+            call(es, "EventSystem.SetSelectedGameObject", change_controls.ref()),
+            call(update_cars, "UpdateCarSettingInUI.updateAllCarInputsWhenExitInputMenu")]}]
     roots = [scroll, chooses, car_selection, track_selection, menu_init, root, es,
              Node("AdCalls", None, [{"type": "AdCalls", "VantorId": "velox-desktop"}]),
-             Node("UpdateCarSettingInUI", None, [{"type": "UpdateCarSettingInUI"}]),
-             Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio,
+             update_cars,
+             Node("Check_GamepadInputs", None, [{"type": "CheckForInputs"}]), audio_manager, menu_audio, quality,
              leaderboard_system] + objects3d
     return scene("MainMenu", "The main menu: hub, mode, car and track selection, settings, loading. "
                              "Made by tools/menus/make_menus.py; change the script, not this file.", roots)

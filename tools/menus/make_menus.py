@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pictures import menu_background, vertical_fade  # noqa: E402
+from pictures import menu_background, menu_card, vertical_fade  # noqa: E402
 from main_menu_scene import build_main_menu  # noqa: E402
 from start_scenes import consent_scene, launch_scene  # noqa: E402
 
@@ -26,7 +26,8 @@ TRACKS = [
      "lead": {"Names": ["ACE", "BOLT", "COMET", "DASH", "EMBER"], "Score": [62000, 66500, 71000, 76250, 82000]}},
 ]
 
-CONTROLS_HELP = ("Player 1: arrow keys to drive, H to respawn\n"
+CONTROLS_HELP = ("Default controls:\n"
+                 "Player 1: arrow keys to drive, H to respawn\n"
                  "Player 2: E S D F to drive, C to respawn\n"
                  "Pads: left stick to steer, triggers to drive\n"
                  "P or the pad's Start button pauses a race")
@@ -54,6 +55,10 @@ def main():
     picture_asset("menu_fade_down", "pictures/menu_fade_down.png", [1920, 330])
     vertical_fade(os.path.join(ROOT, "pictures", "menu_fade_up.png"), (7, 10, 20), 0, 240)
     picture_asset("menu_fade_up", "pictures/menu_fade_up.png", [1920, 360])
+    menu_card(os.path.join(ROOT, "pictures", "menu_card.png"), False)
+    picture_asset("menu_card", "pictures/menu_card.png", [700, 440])
+    menu_card(os.path.join(ROOT, "pictures", "menu_card_on.png"), True)
+    picture_asset("menu_card_on", "pictures/menu_card_on.png", [700, 440])
     for t in TRACKS:
         base = t["scene"].lower()
         picture_asset(base + "_thumbnail", f"pictures/{base}.png", [1280, 720])

@@ -51,3 +51,18 @@ def vertical_fade(path, colour, top_alpha, bottom_alpha):
         return (*colour, lerp(top_alpha, bottom_alpha, y / (h - 1)))
 
     write_png(path, 4, h, px)
+
+
+def menu_card(path, highlighted):
+    """A light card face that the button's colour tints, a little brighter at the top;
+    the highlighted face is lit evenly and carries a dark band along its foot."""
+    w, h = 70, 44
+
+    def px(x, y):
+        if highlighted:
+            v = 70 if y >= h - 3 else 255
+        else:
+            v = lerp(255, 214, y / (h - 1))
+        return (v, v, v, 255)
+
+    write_png(path, w, h, px)

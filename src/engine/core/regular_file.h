@@ -20,4 +20,16 @@ FileRead readRegularFile(const std::string& path, std::string& text, std::string
 /// True when anything at all is at `path`, even a link to nothing; never throws.
 bool somethingAt(const std::string& path);
 
+/// Replaces `path` with `text` so that it is the old file or the new one at every
+/// moment: a temp file beside it, fsync, rename over it. False with `error` (the path
+/// and the reason) when any step fails; the old file is then untouched.
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+/// Flushes a folder's entries (after renames into it); failures are ignored.
+void syncDirectory(const std::string& directory);
+
+/// Moves what is at `path` aside under the first free name `path.corrupt`,
+/// `path.corrupt2`, ... (put in `aside`). Returns "" or why it could not be moved.
+std::string moveAside(const std::string& path, std::string& aside);
+
 } // namespace velox

@@ -22,6 +22,7 @@
     X(SDL_GameControllerName) \
     X(SDL_GameControllerOpen) \
     X(SDL_GetClosestDisplayMode) \
+    X(SDL_GetDesktopDisplayMode) \
     X(SDL_GetDisplayMode) \
     X(SDL_GetError) \
     X(SDL_GetNumDisplayModes) \
@@ -90,6 +91,7 @@ const char* getError();
 #define SDL_GameControllerName ::velox::sdl::api().SDL_GameControllerName
 #define SDL_GameControllerOpen ::velox::sdl::api().SDL_GameControllerOpen
 #define SDL_GetClosestDisplayMode ::velox::sdl::api().SDL_GetClosestDisplayMode
+#define SDL_GetDesktopDisplayMode ::velox::sdl::api().SDL_GetDesktopDisplayMode
 #define SDL_GetDisplayMode ::velox::sdl::api().SDL_GetDisplayMode
 #define SDL_GetNumDisplayModes ::velox::sdl::api().SDL_GetNumDisplayModes
 #define SDL_GetNumTouchDevices ::velox::sdl::api().SDL_GetNumTouchDevices

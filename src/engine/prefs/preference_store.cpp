@@ -84,20 +84,6 @@ PreferenceStore::Parsed PreferenceStore::parse(const std::string& text) {
     return result;
 }
 
-std::string PreferenceStore::moveAside(const std::string& path, std::string& aside) const {
-    // Only names known to be taken are skipped: where nothing can be examined the
-    // rename below fails and says why.
-    auto taken = [](const std::string& p) {
-        struct stat st {};
-        return ::lstat(p.c_str(), &st) == 0;
-    };
-    aside = path + ".corrupt";
-    for (int n = 2; taken(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    return ec ? ec.message() : "";
-}
-
 bool PreferenceStore::open() {
     m_values.clear();
     m_hasGoodFile = false;
@@ -227,41 +213,6 @@ std::string PreferenceStore::serialise(const Values& values) {
     return doc.dump(2) + "\n";
 }
 
-bool PreferenceStore::writeFileAtomically(const std::string& path, const std::string& text, std::string& error) const {
-    const std::string tmp = path + ".tmp";
-    // A temp file left by a crash is ours to replace; whatever else sits at that name
-    // (a link, a pipe) is removed first, never written through or waited on.
-    ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = tmp + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = tmp + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = tmp + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool PreferenceStore::save() {
     if (m_directory.empty()) {
         m_dirty = false;
@@ -288,11 +239,7 @@ bool PreferenceStore::save() {
     bool ok = !m_unreadFileInPlace && (!m_hasGoodFile || m_lastGoodText == text || writeFileAtomically(path + ".bak", m_lastGoodText, error));
     ok = ok && writeFileAtomically(path, text, error);
     if (ok) {
-        const int dfd = ::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
+        syncDirectory(m_directory);
         m_lastGoodText = text;
         m_hasGoodFile = true;
         m_dirty = false;

@@ -71,9 +71,6 @@ public:
 
 private:
     void set(std::string_view key, Value value);
-    bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) const;
-    /// Moves what is at prefs.json aside under a free `.corrupt` name; "" or the error.
-    std::string moveAside(const std::string& path, std::string& aside) const;
 
     Log& m_log;
     std::string m_directory;

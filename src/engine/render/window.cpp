@@ -30,8 +30,18 @@ std::string Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = std::max(64, options.width), h = std::max(64, options.height);
+    int w = std::max(64, options.width), h = std::max(64, options.height);
+    if (options.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Created at the desktop's size from the start: a window system without a window
+        // manager never resizes it, and SDL would report the desktop's size for a
+        // window that still has the windowed size.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            w = desktop.w;
+            h = desktop.h;
+        }
+    }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return std::string("the window could not be opened: ") + SDL_GetError();
     m_window = window;
@@ -47,9 +57,13 @@ std::string Window::open(const WindowOptions& options) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m_glDescription = std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
-    m_engine.log().info("window {}x{}{}, {}{}", w, h, options.fullScreen ? " full screen" : "", m_glDescription,
-                        m_vsync ? ", vsync" : "");
+    // A full-screen window takes the display's size only once the window system has
+    // handled the request: let it, so the first frame is drawn at the real size.
+    SDL_PumpEvents();
     updateScreenSize();
+    const glm::ivec2 size = m_engine.screenSize();
+    m_engine.log().info("window {}x{}{}, {}{}", size.x, size.y, options.fullScreen ? " full screen" : "", m_glDescription,
+                        m_vsync ? ", vsync" : "");
     return {};
 }
 
@@ -62,7 +76,7 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::updateScreenSize() {
     const glm::ivec2 size = drawableSize();
-    if (size.x > 0 && size.y > 0) m_engine.setScreenSize(size);
+    if (size.x > 0 && size.y > 0 && size != m_engine.screenSize()) m_engine.setScreenSize(size);
 }
 
 void Window::swapBuffers() {
@@ -86,6 +100,10 @@ void Window::beginFrame() {
         }
         if (m_sink) m_sink(&event);
     }
+    // Not every change of size comes with an event (a full-screen switch the window
+    // system finishes later, a window manager that places the window): the screen
+    // follows the drawable area as it is.
+    updateScreenSize();
 }
 
 std::vector<Resolution> Window::resolutions() const {
@@ -129,11 +147,20 @@ bool Window::setResolution(int width, int height, bool fullScreen) {
         wanted.h = height;
         SDL_DisplayMode closest{};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) || SDL_SetWindowDisplayMode(window, &closest) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) {
             m_engine.log().warning("the display refused {}x{} full screen: {}", width, height, SDL_GetError());
             return false;
         }
+        // The window takes the mode's size before it goes full screen: without a window
+        // manager nothing else would resize it, and it would fill only a corner.
+        if (!isFullScreen()) SDL_SetWindowSize(window, closest.w, closest.h);
+        if (SDL_SetWindowDisplayMode(window, &closest) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            m_engine.log().warning("the display refused {}x{} full screen: {}", width, height, SDL_GetError());
+            return false;
+        }
+        if (closest.w != width || closest.h != height)
+            m_engine.log().info("the display has no {}x{} mode; full screen at {}x{}", width, height, closest.w, closest.h);
+        SDL_PumpEvents();
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, width, height);

@@ -19,7 +19,7 @@ std::vector<QualitySettings> defaultQualityLevels() {
 }
 
 Application::Application(Engine& engine, DisplayControl* display)
-    : m_engine(engine), m_advertising(std::make_unique<AdvertisingService>()), m_display(display),
+    : m_engine(engine), m_advertising(std::make_unique<AdvertisingService>()), m_advertisingInUse(m_advertising.get()), m_display(display),
       m_levels(defaultQualityLevels()) {
     if (!m_display) {
         m_ownedDisplay = std::make_unique<FixedDisplay>(engine);
@@ -38,6 +38,7 @@ Application::~Application() { reapChildren(m_children); }
 
 void Application::setAdvertising(std::unique_ptr<AdvertisingService> service) {
     m_advertising = service ? std::move(service) : std::make_unique<AdvertisingService>();
+    m_advertisingInUse = m_advertising.get();
 }
 
 void Application::quit(int exitCode) { m_engine.requestQuit(exitCode); }
@@ -60,7 +61,12 @@ Resolution Application::currentResolution() const { return m_display->currentRes
 bool Application::isFullScreen() const { return m_display->isFullScreen(); }
 
 bool Application::setResolution(int width, int height, bool fullScreen) {
-    return m_display->setResolution(width, height, fullScreen);
+    if (!m_display->setResolution(width, height, fullScreen)) return false;
+    m_settings.width = width;
+    m_settings.height = height;
+    m_settings.fullScreen = fullScreen;
+    if (m_settingsFile) m_settingsFile->save(m_settings);
+    return true;
 }
 
 std::vector<std::string> Application::qualityNames() const {
@@ -69,11 +75,22 @@ std::vector<std::string> Application::qualityNames() const {
     return names;
 }
 
-void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
+void Application::setQualityLevel(int level, bool applyExpensiveChanges, bool keep) {
     m_level = std::clamp(level, 0, static_cast<int>(m_levels.size()) - 1);
     const int samples = m_applied.msaaSamples;
     m_applied = m_levels[static_cast<std::size_t>(m_level)];
     if (!applyExpensiveChanges) m_applied.msaaSamples = samples;
+    if (!keep) return;
+    m_settings.qualityLevel = m_level;
+    if (m_settingsFile) m_settingsFile->save(m_settings);
+}
+
+void Application::keepSettingsIn(std::unique_ptr<SettingsFile> file, const DisplaySettings& stored) {
+    m_settingsFile.reset(); // applying what was stored writes nothing
+    if (stored.qualityLevel >= 0) setQualityLevel(stored.qualityLevel);
+    m_settings = stored;
+    if (stored.qualityLevel >= 0) m_settings.qualityLevel = m_level;
+    m_settingsFile = std::move(file);
 }
 
 void Application::endFrame() {

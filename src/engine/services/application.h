@@ -3,6 +3,7 @@
 #include "engine/core/engine_service.h"
 #include "engine/services/quality_settings.h"
 #include "engine/services/resolution.h"
+#include "engine/services/settings_file.h"
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,8 @@ public:
     std::vector<Resolution> resolutions() const;
     Resolution currentResolution() const;
     bool isFullScreen() const;
-    /// Changes the screen size; false when refused.
+    /// Changes the screen size; false when refused. A change that takes is kept in the
+    /// settings file.
     bool setResolution(int width, int height, bool fullScreen);
 
     // ---- quality --------------------------------------------------------------------
@@ -57,15 +59,29 @@ public:
     /// Chooses a level (clamped into the list). `applyExpensiveChanges` also applies
     /// what needs new render targets (multisampling); otherwise those wait for the next
     /// expensive change.
-    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    /// With `keep` the level is kept in the settings file (a player's choice); without,
+    /// it holds for this run only (a command-line option).
+    void setQualityLevel(int level, bool applyExpensiveChanges = true, bool keep = true);
     /// The settings in force now (the chosen level, with multisampling as last applied).
     const QualitySettings& quality() const { return m_applied; }
 
+    // ---- kept between runs -----------------------------------------------------------
+    /// From now on the quality level, resolution and full screen chosen through this
+    /// application are written to `file`; `stored` is what the file held at start
+    /// (`file->load()`): its quality level is applied now (the window opens with its
+    /// resolution before the application exists).
+    void keepSettingsIn(std::unique_ptr<SettingsFile> file, const DisplaySettings& stored);
+    /// What is kept: the last choices made, or read at start.
+    const DisplaySettings& keptSettings() const { return m_settings; }
+
     // ---- adverts ----------------------------------------------------------------------
     /// The advertising service (one that never has an advert ready unless replaced).
-    AdvertisingService& advertising() { return *m_advertising; }
+    AdvertisingService& advertising() { return *m_advertisingInUse; }
     /// Replaces the advertising service (a real one, or a test's).
     void setAdvertising(std::unique_ptr<AdvertisingService> service);
+    /// Uses a service owned elsewhere (the game's house adverts, an engine service),
+    /// which must outlive the application.
+    void useAdvertising(AdvertisingService& service) { m_advertisingInUse = &service; }
 
     // ---- loading ----------------------------------------------------------------------
     ThreadPriority backgroundLoadingPriority() const { return m_loadingPriority; }
@@ -77,12 +93,15 @@ private:
     Engine& m_engine;
     std::unique_ptr<DisplayControl> m_ownedDisplay;
     std::unique_ptr<AdvertisingService> m_advertising;
+    AdvertisingService* m_advertisingInUse;
     DisplayControl* m_display;
     Launcher m_launcher;
     std::vector<int> m_children;
     std::vector<QualitySettings> m_levels;
     int m_level = 0;
     QualitySettings m_applied;
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    DisplaySettings m_settings;
     ThreadPriority m_loadingPriority = ThreadPriority::Normal;
 };
 
