@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,23 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 constexpr int kDefaultRaces = 200;
-constexpr const char* kUsage = "Usage: velox bench race [--races N] [--difficulty Easy|Medium|Expert] [--track NAME]";
+constexpr const char* kUsage =
+    "Usage: velox bench race [--races N] [--difficulty Easy|Medium|Expert] [--track NAME] [--laps N] [--memory]";
+
+// With --memory the resident size is taken after this race (the allocator and the
+// caches have settled by then) and again after the last one, which may be at most
+// kMemoryGrowthLimit larger: races run one after another must not leak.
+constexpr int kMemoryBaselineRace = 10;
+constexpr double kMemoryGrowthLimit = 0.05;
+
+/// The resident set size of this process in KiB (VmRSS of /proc/self/status), 0 if unknown.
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
 
 double secondsSince(WallClock::time_point t) { return std::chrono::duration<double>(WallClock::now() - t).count(); }
 
@@ -46,10 +64,28 @@ struct DifficultyFigures {
     std::vector<double> startUpSeconds;
 };
 
-std::string parseBenchOptions(const std::vector<std::string>& rest, int& races, std::vector<int>& difficulties,
-                              std::string& track) {
+/// What `velox bench race` was asked for.
+struct BenchChoices {
+    int races = kDefaultRaces;
+    std::vector<int> difficulties{0, 1, 2};
+    std::string track;
+    int laps = 0;           ///< 0: the race's own default
+    bool memory = false;    ///< check that the resident size stays flat
+};
+
+long parseWholeNumber(const std::string& value, long lo, long hi) {
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    return *end == '\0' && n >= lo && n <= hi ? n : -1;
+}
+
+std::string parseBenchOptions(const std::vector<std::string>& rest, BenchChoices& out) {
     // rest[0] is "race".
     for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] == "--memory") {
+            out.memory = true;
+            continue;
+        }
         std::string name = rest[i], value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);
@@ -59,17 +95,20 @@ std::string parseBenchOptions(const std::vector<std::string>& rest, int& races, 
         }
         if (value.empty()) return name + " needs a value";
         if (name == "--races") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 100000) return "--races needs a whole number from 1 on, got '" + value + "'";
-            races = static_cast<int>(n);
+            const long n = parseWholeNumber(value, 1, 100000);
+            if (n < 0) return "--races needs a whole number from 1 on, got '" + value + "'";
+            out.races = static_cast<int>(n);
+        } else if (name == "--laps") {
+            const long n = parseWholeNumber(value, 1, 99);
+            if (n < 0) return "--laps needs a whole number from 1 to 99, got '" + value + "'";
+            out.laps = static_cast<int>(n);
         } else if (name == "--difficulty") {
-            difficulties.clear();
+            out.difficulties.clear();
             for (int d = 0; d < 3; ++d)
-                if (value == kDifficultyNames[d]) difficulties.push_back(d);
-            if (difficulties.empty()) return "--difficulty is Easy, Medium or Expert, got '" + value + "'";
+                if (value == kDifficultyNames[d]) out.difficulties.push_back(d);
+            if (out.difficulties.empty()) return "--difficulty is Easy, Medium or Expert, got '" + value + "'";
         } else if (name == "--track") {
-            track = value;
+            out.track = value;
         } else {
             return "unknown argument '" + rest[i] + "'";
         }
@@ -80,16 +119,20 @@ std::string parseBenchOptions(const std::vector<std::string>& rest, int& races, 
 } // namespace
 
 int runRaceBench(const AppOptions& options) {
-    int races = kDefaultRaces;
-    std::vector<int> difficulties{0, 1, 2};
-    std::string track;
-    if (std::string error = parseBenchOptions(options.rest, races, difficulties, track); !error.empty()) {
+    BenchChoices choices;
+    std::string error = parseBenchOptions(options.rest, choices);
+    const int total = choices.races * static_cast<int>(choices.difficulties.size());
+    if (error.empty() && choices.memory && total <= kMemoryBaselineRace)
+        error = fmt::format("--memory needs more than {} races", kMemoryBaselineRace);
+    if (!error.empty()) {
         std::fprintf(stderr, "velox bench race: %s\n%s\n", error.c_str(), kUsage);
         return 1;
     }
+    const int races = choices.races;
+    const std::vector<int>& difficulties = choices.difficulties;
+    long baselineKiB = 0;
 
     std::vector<DifficultyFigures> figures(difficulties.size());
-    const int total = races * static_cast<int>(difficulties.size());
     int done = 0;
     ProgressLine progress;
     auto lastProgress = WallClock::now();
@@ -97,10 +140,10 @@ int runRaceBench(const AppOptions& options) {
         DifficultyFigures& f = figures[d];
         for (int r = 0; r < races; ++r) {
             const auto started = WallClock::now();
-            std::string error;
             auto engine = makeHeadlessEngine(resolveContentDir(options), error);
             RaceOptions race;
-            race.track = track;
+            race.track = choices.track;
+            if (choices.laps > 0) race.laps = choices.laps;
             race.difficulty = difficulties[d];
             race.autopilot = true;
             const unsigned long long seed = static_cast<unsigned long long>(r + 1);
@@ -133,6 +176,7 @@ int runRaceBench(const AppOptions& options) {
                 return 1;
             }
             ++done;
+            if (choices.memory && done == kMemoryBaselineRace) baselineKiB = residentKiB();
             if (secondsSince(lastProgress) >= 0.25) {
                 lastProgress = WallClock::now();
                 progress.show(fmt::format("velox bench race: {}/{} races ({}, seed {})", done, total,
@@ -164,7 +208,16 @@ int runRaceBench(const AppOptions& options) {
     std::printf("cars finished: share of cars that crossed the line; races all in: share of races every car finished;\n"
                 "speed: simulated seconds per wall second of racing, one core; start-up: median per race, before the\n"
                 "first frame's grid is built (load, store, scene), not part of the speed.\n");
-    return 0;
+    if (!choices.memory) return 0;
+    // The engine of the last race is gone by now, as it was at the baseline.
+    const long lastKiB = residentKiB();
+    const bool flat = baselineKiB > 0 && lastKiB <= baselineKiB * (1 + kMemoryGrowthLimit);
+    std::printf("%s", fmt::format("memory: resident {} KiB after race {}, {} KiB after race {} ({:+.1f}%): {}\n",
+                                  baselineKiB, kMemoryBaselineRace, lastKiB, total,
+                                  baselineKiB > 0 ? 100.0 * (lastKiB - baselineKiB) / baselineKiB : 0.0,
+                                  flat ? "flat" : "GROWN beyond 5%")
+                          .c_str());
+    return flat ? 0 : 1;
 }
 
 } // namespace velox

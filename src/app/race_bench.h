@@ -4,11 +4,12 @@ namespace velox {
 
 struct AppOptions;
 
-/// `velox bench race [--races N] [--difficulty LEVEL] [--track NAME]`: runs N seeded
+/// `velox bench race [--races N] [--difficulty LEVEL] [--track NAME] [--laps N] [--memory]`: runs N seeded
 /// headless races with the autopilot (200 per difficulty by default, every difficulty
 /// unless one is named) in this process, each in a fresh engine with a store in memory,
 /// and prints completion, difficulty and speed figures as a table. A progress line on
-/// stderr shows how far it is. Returns the exit status.
+/// stderr shows how far it is. --memory prints the resident size after race 10 and after
+/// the last race and fails when it grew by more than 5 %. Returns the exit status.
 int runRaceBench(const AppOptions& options);
 
 } // namespace velox

@@ -104,7 +104,7 @@ namespace {
 
 // SDL's controller order, as in the SDL pad tests (no SDL header here).
 enum SdlPadButton { PadA = 0, PadDpadDown = 12 };
-enum SdlPadAxis { PadLeftX = 0 };
+enum SdlPadAxis { PadLeftX = 0, PadTriggerRight = 5 };
 
 TEST(WholeGame, TheSamePathWithAPad) {
     WholeGame g;
@@ -159,6 +159,84 @@ TEST(WholeGame, TheSamePathWithAPad) {
     EXPECT_FALSE(again->lapcounter->raceFinished[0]) << "a new race";
     EXPECT_TRUE(again->list_Cars[0]->b_CountdownActivate) << "held by a new countdown";
     EXPECT_EQ(again->canvas_MainMenu->CurrentPage, 5) << "the race pages, not the results";
+}
+
+/// Frames until the car's throttle and steering settle (they ease toward what is held).
+void settle(WholeGame& g) { g.world.stepFrames(40); }
+
+TEST(WholeGame, APadPluggedInAndOutAHundredTimesDuringARaceLeavesNoStuckControl) {
+    WholeGame g;
+    ASSERT_TRUE(g.input->startSdl());
+    g.press(Key::Return); // consent
+    ASSERT_TRUE(g.waitForScene("MainMenu", 400));
+    g.world.stepFrames(1);
+    for (int i = 0; i < 4; ++i) g.press(Key::Return); // Solo, Arcade, Choose track, Play
+    ASSERT_TRUE(g.waitForScene("Track_01", 120));
+    g.world.stepFrames(1);
+    Game_Manager* gm = Game_Manager::instance;
+    ASSERT_TRUE(gm && !gm->list_Cars.empty() && gm->list_Cars[0]);
+    CarController& car = *gm->list_Cars[0];
+    for (int i = 0; i < 400 && car.b_CountdownActivate; ++i) g.world.stepFrames(1);
+    ASSERT_FALSE(car.b_CountdownActivate);
+
+    // Each pad goes away while its throttle and stick are held: what it held must not
+    // stay held once it is gone.
+    constexpr int kPlugs = 100;
+    for (int i = 0; i < kPlugs; ++i) {
+        std::string error;
+        auto pad = SdlVirtualPad::attach(&error);
+        if (!pad && i == 0) GTEST_SKIP() << "no virtual pads here: " << error;
+        ASSERT_TRUE(pad) << "plug " << i << ": " << error;
+        pad->setAxis(PadTriggerRight, 32767);
+        pad->setAxis(PadLeftX, i % 2 ? 32767 : -32768);
+        g.world.stepFrames(1 + i % 3);
+        ASSERT_EQ(g.input->padCount(), 1) << "plug " << i;
+        pad.reset();
+        g.world.stepFrames(1 + i % 2);
+        ASSERT_EQ(g.input->padCount(), 0) << "unplug " << i;
+    }
+    ASSERT_EQ(g.scene(), "Track_01");
+    ASSERT_EQ(Game_Manager::instance, gm);
+    settle(g);
+    EXPECT_FLOAT_EQ(car.Input_Acceleration, 0.f) << "no throttle left held by a pad that is gone";
+    EXPECT_FLOAT_EQ(car.btn_Rotation, 0.f) << "no steering left held by a pad that is gone";
+
+    // Player 1's keys still drive the car.
+    struct Hold {
+        const char* what;
+        KeyCode key;
+        int sdlAxis, raw;
+        float CarController::*value;
+        float expected;
+    };
+    const Hold holds[] = {
+        {"throttle", Key::UpArrow, PadTriggerRight, 32767, &CarController::Input_Acceleration, 1.f},
+        {"left", Key::LeftArrow, PadLeftX, -32768, &CarController::btn_Rotation, -1.f},
+        {"right", Key::RightArrow, PadLeftX, 32767, &CarController::btn_Rotation, 1.f},
+    };
+    for (const Hold& h : holds) {
+        g.input->queueKey(h.key, true);
+        settle(g);
+        EXPECT_NEAR(car.*h.value, h.expected, 0.05f) << "key " << h.what;
+        g.input->queueKey(h.key, false);
+        settle(g);
+        EXPECT_NEAR(car.*h.value, 0.f, 0.05f) << "key " << h.what << " let go";
+    }
+
+    // And a pad plugged in last steers and accelerates it.
+    std::string error;
+    auto pad = SdlVirtualPad::attach(&error);
+    ASSERT_TRUE(pad) << error;
+    g.world.stepFrames(2);
+    ASSERT_EQ(g.input->padCount(), 1);
+    for (const Hold& h : holds) {
+        pad->setAxis(h.sdlAxis, h.raw);
+        settle(g);
+        EXPECT_NEAR(car.*h.value, h.expected, 0.05f) << "pad " << h.what;
+        pad->setAxis(h.sdlAxis, h.sdlAxis == PadTriggerRight ? -32768 : 0);
+        settle(g);
+        EXPECT_NEAR(car.*h.value, 0.f, 0.05f) << "pad " << h.what << " let go";
+    }
 }
 
 } // namespace
