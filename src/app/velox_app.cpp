@@ -4,7 +4,7 @@
 #include "app/frame_loop.h"
 #include "app/platform_services.h"
 #include "app/handling_bench.h"
-#include "app/inspect_command.h"
+#include "app/model_tree_command.h"
 #include "app/race_bench.h"
 #include "app/race_command.h"
 #include "app/race_options.h"

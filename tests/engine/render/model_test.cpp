@@ -1,7 +1,7 @@
 // Models read from glTF binaries: the node tree with its names and placements, meshes in
 // the game's axes, and damaged files refused with the file and the reason.
 
-#include "app/inspect_command.h"
+#include "app/model_tree_command.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
 

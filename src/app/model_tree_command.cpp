@@ -1,4 +1,4 @@
-#include "app/inspect_command.h"
+#include "app/model_tree_command.h"
 
 #include "engine/render/model.h"
 
