@@ -149,7 +149,6 @@ std::string HeadlessRace::setUp() {
     m_startTime = m_engine.clock().time();
     m_engine.runFrame(m_engine.clock().fixedDeltaTime());
     if (m_options.autopilot) seatAutopilots(*m_manager);
-    watchRespawns();
     return {};
 }
 
@@ -189,7 +188,6 @@ std::string HeadlessRace::resolveCars(std::vector<int>& selection) const {
 
 bool HeadlessRace::step() {
     m_engine.runFrame(m_engine.clock().fixedDeltaTime());
-    watchRespawns();
     if (m_manager->raceEnded() && everyCarFinished()) return false;
     const double simulated = m_engine.clock().time() - m_startTime;
     return simulated + 1e-6 < m_options.maxSeconds; // frames last 0.02 s in single precision
@@ -204,15 +202,6 @@ bool HeadlessRace::everyCarFinished() const {
         any = true;
     }
     return any;
-}
-
-void HeadlessRace::watchRespawns() {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const CarController* car = entry(m_manager->list_Cars, slot);
-        const bool respawning = car && car->b_CarIsRespawning;
-        if (respawning && !m_wasRespawning[slot]) ++m_respawns[slot];
-        m_wasRespawning[slot] = respawning;
-    }
 }
 
 RaceOutcome HeadlessRace::outcome() const {
@@ -234,7 +223,7 @@ RaceOutcome HeadlessRace::outcome() const {
         r.finished = entry(lap.raceFinished, slot);
         r.time = r.finished ? entry(lap.carTime, slot) : 0.f;
         r.timeText = m_table->TimeText(slot);
-        r.respawns = m_respawns[slot];
+        r.respawns = car->respawnCount;
         out.cars.push_back(std::move(r));
     }
     // Race order; a car the lap counter never ranked goes last.

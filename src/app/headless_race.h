@@ -57,7 +57,6 @@ public:
 
 private:
     std::string resolveCars(std::vector<int>& selection) const;
-    void watchRespawns();
     bool everyCarFinished() const;
     const TimeResult& resultsTable() const;
 
@@ -66,8 +65,6 @@ private:
     Game_Manager* m_manager = nullptr;
     const TimeResult* m_table = nullptr;
     std::unique_ptr<TimeResult> m_defaultTable; // the labels of a scene without a results table
-    std::vector<bool> m_wasRespawning = std::vector<bool>(4, false);
-    std::vector<int> m_respawns = std::vector<int>(4, 0);
     double m_startTime = 0;
 };
 
