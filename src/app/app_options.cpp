@@ -66,7 +66,7 @@ std::string appUsage() {
     return R"(Usage: velox [OPTION]...
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
-       velox bench race [--races N] [--difficulty LEVEL] [--track NAME] [--laps N] [--memory]
+       velox bench race [--races N] [--difficulty LEVEL] [--track NAME] [--laps N] [--jobs N|all] [--memory]
        velox thumbnails     render the menus' track pictures into the content folder
        velox inspect FILE.glb
 Velox: an arcade racing game for one or two players.
