@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -140,7 +141,7 @@ bool WorldState::buildShape(ColliderEntry& c) {
         part.m_vertexType = PHY_FLOAT;
         c.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
         c.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+        c.shape = std::make_unique<GridMeshShape>(c.meshArrays.get());
         break;
     }
     }
