@@ -76,8 +76,12 @@ void WorldState::removeCollider(Collider& collider) {
 
 void WorldState::detach(ColliderEntry& c) {
     if (c.object) {
-        if (c.triggerLeaf) triggerTree.remove(c.triggerLeaf);
-        else world.removeCollisionObject(c.object.get());
+        if (c.triggerLeaf) {
+            triggerTree.remove(c.triggerLeaf);
+        } else {
+            world.removeCollisionObject(c.object.get());
+            ++solidsEpoch;
+        }
         c.triggerLeaf = nullptr;
         eraseById(contactCounts, c.id);
         c.object.reset();
@@ -188,6 +192,7 @@ void WorldState::attach(ColliderEntry& c, BodyEntry* owner) {
     } else {
         c.object->setWorldTransform(pose);
         world.addCollisionObject(c.object.get(), kStaticGroup, kDynamicGroup);
+        ++solidsEpoch;
     }
 }
 
