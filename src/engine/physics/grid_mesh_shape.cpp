@@ -23,8 +23,9 @@ void GridMeshShape::setLocalScaling(const btVector3& scaling) {
 }
 
 int GridMeshShape::cellOf(float coordinate, int axis) const {
-    const float cell = std::floor((coordinate - m_origin[axis]) * m_inverseCell);
-    return static_cast<int>(std::clamp(cell, 0.f, static_cast<float>(m_cells[axis] - 1)));
+    // Clamped first, so truncation rounds down (and a coordinate far outside stays in range).
+    const float cell = std::clamp((coordinate - m_origin[axis]) * m_inverseCell, 0.f, static_cast<float>(m_cells[axis] - 1));
+    return static_cast<int>(cell);
 }
 
 void GridMeshShape::buildGrid() {
@@ -32,6 +33,7 @@ void GridMeshShape::buildGrid() {
     m_parts.clear();
     m_cellStart.clear();
     m_cellLeaves.clear();
+    m_cellBoxes.clear();
     btOptimizedBvh* tree = m_tree = getOptimizedBvh();
     if (!tree || !tree->isQuantized()) return;
 
@@ -102,10 +104,19 @@ void GridMeshShape::buildGrid() {
     for (std::size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
     m_cellLeaves.resize(static_cast<std::size_t>(m_cellStart.back()));
     std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    m_cellBoxes.assign(m_cellStart.size() - 1, Box{{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}}); // an empty cell's box meets nothing
     for (int l = 0; l < static_cast<int>(m_leaves.size()); ++l) {
-        cellsOf(m_leaves[l], range);
+        const Leaf& leaf = m_leaves[l];
+        cellsOf(leaf, range);
         for (int j = range[1][0]; j <= range[1][1]; ++j)
-            for (int i = range[0][0]; i <= range[0][1]; ++i) m_cellLeaves[fill[static_cast<std::size_t>(j) * m_cells[0] + i]++] = l;
+            for (int i = range[0][0]; i <= range[0][1]; ++i) {
+                const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+                m_cellLeaves[fill[c]++] = l;
+                for (int k = 0; k < 3; ++k) {
+                    m_cellBoxes[c].lo[k] = std::min(m_cellBoxes[c].lo[k], leaf.lo[k]);
+                    m_cellBoxes[c].hi[k] = std::max(m_cellBoxes[c].hi[k], leaf.hi[k]);
+                }
+            }
     }
 }
 
@@ -137,8 +148,10 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     const int i0 = cellOf(l[m_axis[0]], 0), i1 = cellOf(h[m_axis[0]], 0);
     const int j0 = cellOf(l[m_axis[1]], 1), j1 = cellOf(h[m_axis[1]], 1);
     auto overlaps = [&](const Leaf& leaf) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, leaf.lo, leaf.hi) != 0; };
+    auto cellMet = [&](std::size_t c) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, m_cellBoxes[c].lo, m_cellBoxes[c].hi) != 0; };
     if (i0 == i1 && j0 == j1) {
         const std::size_t c = static_cast<std::size_t>(j0) * m_cells[0] + i0;
+        if (!cellMet(c)) return;
         for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
             if (const Leaf& leaf = m_leaves[m_cellLeaves[k]]; overlaps(leaf)) report(*callback, leaf);
         return;
@@ -151,6 +164,7 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
             const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+            if (!cellMet(c)) continue;
             for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
                 if (overlaps(m_leaves[m_cellLeaves[k]])) found.push_back(m_cellLeaves[k]);
         }

@@ -55,6 +55,10 @@ private:
     int m_cells[2] = {0, 0};
     std::vector<int> m_cellStart;  ///< cell c holds m_cellLeaves[m_cellStart[c] .. m_cellStart[c + 1])
     std::vector<int> m_cellLeaves; ///< leaf indices, ascending within each cell
+    struct Box {
+        unsigned short lo[3], hi[3];
+    };
+    std::vector<Box> m_cellBoxes; ///< each cell's leaves' boxes together (a search missing it meets none of them)
     mutable std::vector<int> m_found; ///< scratch of a search over several cells
 };
 
