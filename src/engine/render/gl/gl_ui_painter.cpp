@@ -113,6 +113,12 @@ void GlUiPainter::paint(const UiDrawList& list, glm::ivec2 screen) {
     m_mode = -1;
     for (const UiDrawList::Item& item : list.items) {
         const glm::vec4 clip(item.clipMin, item.clipMax);
+        if (item.isShape) {
+            setState(0, 0, clip, screen);
+            const std::size_t whole = item.shape.triangles.size() / 3 * 3;
+            for (std::size_t i = 0; i < whole; ++i) m_vertices.push_back(Vertex{item.shape.triangles[i], {0, 0}, item.shape.colour});
+            continue;
+        }
         if (!item.isText) {
             const auto& r = item.rect;
             const GLuint tex = m_textures.picture(r.image);

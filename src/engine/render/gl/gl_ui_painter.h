@@ -13,8 +13,9 @@ class Font;
 class GlTextureCache;
 struct UiDrawList;
 
-/// Draws the interface's draw list over the frame: coloured rectangles, pictures and
-/// text (font atlas coverage), in list order, each clipped to its rectangle when given.
+/// Draws the interface's draw list over the frame: coloured rectangles, pictures, text
+/// (font atlas coverage) and filled shapes, in list order, each clipped to its rectangle
+/// when given.
 class GlUiPainter {
 public:
     GlUiPainter(GlTextureCache& textures, Font& font);
