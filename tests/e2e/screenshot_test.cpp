@@ -183,6 +183,32 @@ TEST_F(Screenshot, ARaceFrameShowsSkyRoadAndTheCarWhereTheyBelong) {
     }
 }
 
+// A two-player race, during the countdown and once it runs: each player's HUD (the
+// accent-coloured captions, edges and countdown digits) is drawn inside that player's
+// half; nothing of it crosses or touches the divider.
+TEST_F(Screenshot, TheSplitScreenHudStaysInsideEachHalf) {
+    const auto accent = [](Rgb p) { return p.r > 200 && p.g > 160 && p.g < 235 && p.b < 120; };
+    for (const char* after : {"1.3", "5"}) {
+        SCOPED_TRACE(std::string("after ") + after + " s");
+        // No yellow car on the grid: only the HUD is yellow.
+        const PixelImage image = shoot({"race", "--players", "2", "--cars", "comet,bison,falcon,boxer", "--resolution", "640x360",
+                                        "--after", after});
+        ASSERT_EQ(image.width, 640);
+        // A band of 16 pixels about the divider: the HUD keeps its margin from the edges of
+        // each view, so only the two cameras' pictures are there.
+        EXPECT_EQ(shareOf(image, 0.4875, 0, 0.5125, 1, accent), 0) << "HUD drawn across the divider";
+        // Each half has its own column of boxes top left and speedometer bottom right.
+        for (double half : {0.0, 0.5}) {
+            SCOPED_TRACE(half == 0 ? "left half" : "right half");
+            EXPECT_GT(shareOf(image, half + 0.01, 0.02, half + 0.25, 0.3, accent), 0.01) << "no lap, time and best boxes";
+            EXPECT_GT(shareOf(image, half + 0.2, 0.75, half + 0.49, 0.98, accent), 0.003) << "no speedometer";
+            const double digit = shareOf(image, half + 0.15, 0.3, half + 0.35, 0.5, accent);
+            if (std::string(after) == "1.3") EXPECT_GT(digit, 0.02) << "no countdown digit in the middle of the half";
+            else EXPECT_LT(digit, 0.002) << "the countdown is over";
+        }
+    }
+}
+
 TEST_F(Screenshot, ADisplayWithoutOpenGl33IsRefusedClearly) {
     const auto run = test::runProcess({"xvfb-run", "-a", VELOX_TEST_BINARY, "--data-dir", (dir / "data").string(), "--frames", "3"}, {},
                                       {"MESA_GL_VERSION_OVERRIDE=3.0", "ALSOFT_DRIVERS=null", test::kNoDriverLeakReports});
