@@ -97,6 +97,7 @@ TEST(MinimapFit, PutsTheGroundPlanInTheRectangleKeepingItsShape) {
         {"and is centred across it", tall, 2, 0, {0, 0, 0}, {0.375f, 0}},
         {"a margin along each edge", square, 1, 0.1f, {100, 0, 0}, {0.9f, 0.1f}},
         {"the margin is the same width on every side", square, 2, 0.1f, {100, 0, 100}, {0.7f, 0.9f}},
+        {"the margin across a wide map is as wide as up it", {{-200, 0, 0}, {200, 0, 100}}, 2, 0.1f, {200, 0, 50}, {0.95f, 0.5f}},
         {"a car off the track lies off the map", square, 1, 0, {200, 0, 50}, {2, 0.5f}},
     };
     for (const FitCase& c : cases) {
