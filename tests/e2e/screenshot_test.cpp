@@ -203,8 +203,11 @@ TEST_F(Screenshot, TheSplitScreenHudStaysInsideEachHalf) {
             EXPECT_GT(shareOf(image, half + 0.01, 0.02, half + 0.25, 0.3, accent), 0.01) << "no lap, time and best boxes";
             EXPECT_GT(shareOf(image, half + 0.2, 0.75, half + 0.49, 0.98, accent), 0.003) << "no speedometer";
             const double digit = shareOf(image, half + 0.15, 0.3, half + 0.35, 0.5, accent);
-            if (std::string(after) == "1.3") EXPECT_GT(digit, 0.02) << "no countdown digit in the middle of the half";
-            else EXPECT_LT(digit, 0.002) << "the countdown is over";
+            if (std::string(after) == "1.3") {
+                EXPECT_GT(digit, 0.02) << "no countdown digit in the middle of the half";
+            } else {
+                EXPECT_LT(digit, 0.002) << "the countdown is over";
+            }
         }
     }
 }
