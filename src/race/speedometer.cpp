@@ -35,6 +35,8 @@ CarController* Speedometer::car() const {
 
 void Speedometer::onFrame() {
     const CarController* c = car();
+    // A paused car is frozen in place with its speed put aside: the reading waits with it.
+    if (c && c->b_Pause) return;
     const float kmh = c && c->rb ? Kmh(c->rb->speed()) : 0.f;
     // Eased with the frame time so the digits settle the same at any frame rate.
     const float k = response > 0 ? 1.f - std::exp(-response * clock().deltaTime()) : 1.f;

@@ -11,7 +11,8 @@ class CarController;
 
 /// A player's speedometer: their car's speed in km/h as digits, and a bar that fills
 /// from the left up to `fullScaleKmh`. The speed is the car body's, eased toward at
-/// `response` per second so the digits read steadily over the bumps of the road.
+/// `response` per second so the digits read steadily over the bumps of the road; while
+/// the car is paused the reading holds.
 class Speedometer : public velox::Behaviour {
     VELOX_COMPONENT(Speedometer)
 public:

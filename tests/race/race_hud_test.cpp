@@ -186,6 +186,12 @@ TEST_F(RaceHud, TheSpeedometerEasesTowardTheSpeed) {
     EXPECT_LT(meter.shownKmh(), 45.f) << "not all at once";
     f.world.runFor(1);
     EXPECT_EQ(meter.txt_Speed->text, "90") << "settled within a second";
+
+    // The pause page freezes the car (its body stops); the reading waits for it.
+    f.manager->list_Cars[0]->b_Pause = true;
+    drive(0, {0, 0, 0});
+    f.world.runFor(0.5);
+    EXPECT_EQ(meter.txt_Speed->text, "90");
 }
 
 TEST_F(RaceHud, TheMinimapDrawsTheTrackAndADotPerCar) {
