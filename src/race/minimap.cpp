@@ -15,6 +15,8 @@
 void Minimap::describe(velox::Describe& d) {
     d.field("playerNumber", &Minimap::playerNumber).range(1, 4);
     d.field("list_TrackLines", &Minimap::list_TrackLines);
+    d.field("line_StartLine", &Minimap::line_StartLine);
+    d.field("startLineWidth", &Minimap::startLineWidth).range(0);
     d.field("list_CarDots", &Minimap::list_CarDots);
     d.field("dotSize", &Minimap::dotSize).range(0);
     d.field("playerDotSize", &Minimap::playerDotSize).range(0);
@@ -59,6 +61,13 @@ void Minimap::drawTrack(float aspect) {
         if (!line) continue;
         line->setPoints(points);
         line->closed = true;
+    }
+    if (line_StartLine && Track && !m_path.empty()) {
+        const velox::RoutePoint start = Track->routePoint(0);
+        // Across the road: the direction of travel turned a quarter right on the ground.
+        const glm::vec3 across = glm::vec3(start.direction.z, 0, -start.direction.x) * (startLineWidth * 0.5f);
+        line_StartLine->setPoints({m_fit.toMap(start.position - across), m_fit.toMap(start.position + across)});
+        line_StartLine->closed = false;
     }
 }
 

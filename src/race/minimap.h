@@ -15,7 +15,8 @@ class TrackPath;
 } // namespace velox
 
 /// A player's map of the track: the line of the track path ("Track_Path") drawn from
-/// above, and a dot for every car of the race where it is now. The dots are the scene's,
+/// above with a tick across it where the path starts (the start line), and a dot for
+/// every car of the race where it is now. The dots are the scene's,
 /// one per grid slot; the player's own dot is drawn larger and above the others so it
 /// stands out. The map fills the rectangle of this object.
 class Minimap : public velox::Behaviour {
@@ -26,6 +27,9 @@ public:
     /// Every line that draws the track (an outline under the road, say); each gets the
     /// same points.
     std::vector<velox::Polyline*> list_TrackLines;
+    /// The tick across the track at the start of the path, `startLineWidth` metres long.
+    velox::Polyline* line_StartLine = nullptr;
+    float startLineWidth = 24;
     /// The cars' dots by grid slot; a slot without a car hides its dot.
     std::vector<velox::Disc*> list_CarDots;
     /// Dot sizes, canvas units.

@@ -201,6 +201,7 @@ TEST_F(RaceHud, TheMinimapDrawsTheTrackAndADotPerCar) {
     minimap.list_TrackLines = {&widget("Edge", {400, 200}, &map).addComponent<Polyline>(),
                                &widget("Road", {400, 200}, &map).addComponent<Polyline>()};
     for (int slot = 0; slot < 4; ++slot) minimap.list_CarDots.push_back(&widget("Dot_" + std::to_string(slot + 1), {10, 10}, &map).addComponent<Disc>());
+    minimap.line_StartLine = &widget("Start", {400, 200}, &map).addComponent<Polyline>();
     minimap.playerNumber = 2;
     f.choose("Arcade", 2);
     f.start();
@@ -219,6 +220,15 @@ TEST_F(RaceHud, TheMinimapDrawsTheTrackAndADotPerCar) {
         EXPECT_NEAR(hi.x, 1, 1e-4f);
         EXPECT_NEAR(hi.y, 1, 1e-4f);
     }
+    // The path starts at the origin heading along +x: the start line's tick crosses it
+    // there, 24 m long.
+    const auto& tick = minimap.line_StartLine->points;
+    ASSERT_EQ(tick.size(), 2u);
+    EXPECT_NEAR(tick[0].x, 0, 1e-4f);
+    EXPECT_NEAR(tick[1].x, 0, 1e-4f);
+    EXPECT_NEAR(std::abs(tick[0].y - tick[1].y), 0.24f, 1e-4f);
+    EXPECT_NEAR(tick[0].y + tick[1].y, 0, 1e-4f);
+
     // Put the cars on the map: slot 0 in the middle, slot 1 at the far corner, slot 3 far
     // off the track.
     const glm::vec3 places[4] = {{100, 0, 50}, {200, 0, 100}, {0, 0, 0}, {900, 0, -300}};
