@@ -29,6 +29,7 @@
 #include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
 #include "input/setup_inputs.h"
+#include "input/move_with_touch_controls.h"
 #include "input/show_with_touch_controls.h"
 #include "race/best_lap_display.h"
 #include "race/cam_follow.h"
@@ -89,6 +90,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<SetupDefaultInputs>();
     types.addComponent<MobileButtons>();
     types.addComponent<MobileInitAfterPause>();
+    types.addComponent<MoveWithTouchControls>();
     types.addComponent<ShowWithTouchControls>();
     types.addComponent<CheckForInputs>();
     types.addComponent<SetupInputs>();

@@ -52,22 +52,28 @@ def row_box(name, y, height, caption_name, caption, value_name, value, value_siz
         obj(value_name, [rect((1, 0.5), (-18, 0), (260, height), (1, 0.5)), text(value, value_size, "MiddleRight")]),
     ])
 
+def clear_of_touch_buttons(component_list, p, offset):
+    # Touch buttons drive player 1's car and take the bottom corners and the right edge.
+    if p == 1:
+        component_list.append({"type": "MoveWithTouchControls", "offset": list(offset)})
+    return component_list
+
 def hud(p, camera, timer_name, countdown_label):
     n = str(p)
     best = {"type": "BestLapDisplay", "playerNumber": p,
             "txt_BestLap": {"ref": f"Canvas_MainMenu/Page_InRace/HUD_P{n}/Box_P{n}_Best/Txt_P{n}_Best"}}
-    position = obj(f"Box_P{n}_Position", [rect((1, 1), (-M, -M), (250, 186), (1, 1)), image(BACKING)], [
+    position = obj(f"Box_P{n}_Position", clear_of_touch_buttons([rect((1, 1), (-M, -M), (250, 186), (1, 1)), image(BACKING)], p, (-230, 0)), [
         stripe(),
         obj("Lbl_Pos", [rect((0, 1), (24, -8), (110, 40), (0, 1)), text("POS", 30, "UpperLeft", CAPTION)]),
         obj(f"Txt_P{n}_Position", [rect((0.5, 0), (6, 8), (230, 142), (0.5, 0)),
                                    text("4/4" if p == 1 else "3/4", 112, "MiddleCenter")]),
     ])
     base = f"Canvas_MainMenu/Page_InRace/HUD_P{n}/Speedo_P{n}"
-    speedo = obj(f"Speedo_P{n}", [rect((1, 0), (-M, M), (360, 172), (1, 0)), image(BACKING),
+    speedo = obj(f"Speedo_P{n}", clear_of_touch_buttons([rect((1, 0), (-M, M), (360, 172), (1, 0)), image(BACKING),
                                   {"type": "Speedometer", "playerNumber": p,
                                    "txt_Speed": {"ref": f"{base}/Txt_P{n}_Speed"},
                                    "rect_Bar": {"ref": f"{base}/Bar_P{n}/Bar_P{n}_Fill"},
-                                   "fullScaleKmh": 140}], [
+                                   "fullScaleKmh": 140}], p, (0, 250)), [
         stripe(),
         obj(f"Txt_P{n}_Speed", [rect((1, 1), (-112, -6), (300, 120), (1, 1)), text("0", 104, "MiddleRight")]),
         obj("Lbl_Kmh", [rect((1, 1), (-18, -58), (90, 50), (1, 1)), text("KM/H", 28, "MiddleRight", CAPTION)]),
@@ -84,7 +90,7 @@ def hud(p, camera, timer_name, countdown_label):
                                             "outlineColour": "#FFFFFFFF" if own else "#0B1020FF",
                                             "outlineWidth": 4 if own else 3}]))
     mbase = f"Canvas_MainMenu/Page_InRace/HUD_P{n}/Minimap_P{n}/Map"
-    minimap = obj(f"Minimap_P{n}", [rect((0, 0), (M, M), (320, 320), (0, 0)), image(BACKING)], [
+    minimap = obj(f"Minimap_P{n}", clear_of_touch_buttons([rect((0, 0), (M, M), (320, 320), (0, 0)), image(BACKING)], p, (0, 250)), [
         stripe(),
         obj("Map", [stretch(18),
                     {"type": "Minimap", "playerNumber": p,
