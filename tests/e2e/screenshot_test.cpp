@@ -190,8 +190,8 @@ TEST_F(Screenshot, TheSplitScreenHudStaysInsideEachHalf) {
     const auto accent = [](Rgb p) { return p.r > 200 && p.g > 160 && p.g < 235 && p.b < 120; };
     for (const char* after : {"1.3", "5"}) {
         SCOPED_TRACE(std::string("after ") + after + " s");
-        // No yellow car on the grid: only the HUD is yellow.
-        const PixelImage image = shoot({"race", "--players", "2", "--cars", "comet,bison,falcon,boxer", "--resolution", "640x360",
+        // No yellow or orange car on the grid: only the HUD is yellow.
+        const PixelImage image = shoot({"race", "--players", "2", "--cars", "comet,bison,viper,boxer", "--resolution", "640x360",
                                         "--after", after});
         ASSERT_EQ(image.width, 640);
         // A band of 16 pixels about the divider: the HUD keeps its margin from the edges of
