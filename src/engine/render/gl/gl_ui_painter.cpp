@@ -41,7 +41,8 @@ void main() {
 
 } // namespace
 
-GlUiPainter::GlUiPainter(GlTextureCache& textures, Font& font) : m_textures(textures), m_font(font) {}
+GlUiPainter::GlUiPainter(GlTextureCache& textures, Font& font, Font& boldFont)
+    : m_textures(textures), m_font(font), m_boldFont(boldFont) {}
 
 GlUiPainter::~GlUiPainter() {
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
@@ -120,9 +121,10 @@ void GlUiPainter::paint(const UiDrawList& list, glm::ivec2 screen) {
             quad(r.min, r.max, {0, 0}, {1, 1}, r.colour);
             continue;
         }
-        const auto glyphs = m_font.layout(item.text);
+        Font& font = item.text.bold && m_boldFont.isLoaded() ? m_boldFont : m_font;
+        const auto glyphs = font.layout(item.text);
         if (glyphs.empty()) continue;
-        setState(2, m_textures.atlas(m_font.atlas(item.text.fontSize)), clip, screen);
+        setState(2, m_textures.atlas(font.atlas(item.text.fontSize)), clip, screen);
         for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, g.colour);
     }
     flush();

@@ -15,9 +15,10 @@ struct UiDrawList;
 
 /// Draws the interface's draw list over the frame: coloured rectangles, pictures and
 /// text (font atlas coverage), in list order, each clipped to its rectangle when given.
+/// Bold text takes the bold face, or the regular one when the bold face did not load.
 class GlUiPainter {
 public:
-    GlUiPainter(GlTextureCache& textures, Font& font);
+    GlUiPainter(GlTextureCache& textures, Font& font, Font& boldFont);
     ~GlUiPainter();
     /// "" or the shader error.
     std::string init();
@@ -35,6 +36,7 @@ private:
 
     GlTextureCache& m_textures;
     Font& m_font;
+    Font& m_boldFont;
     GlProgram m_program;
     GLuint m_vao = 0, m_vbo = 0;
     std::vector<Vertex> m_vertices;
