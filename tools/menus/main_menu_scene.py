@@ -309,9 +309,9 @@ def build_main_menu(tracks, controls_help):
     Node("Backdrop", loading, [stretch(), {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/track_01_background.json"}])
     Node("Shade", loading, [stretch(), {"type": "Image", "colour": "#070A14C0"}])
     label(loading, "Txt_Title", "GET READY", (0, 80), (1400, 140), 110, "MiddleCenter", bold=True)
-    panel(loading, "Rule", (0, -10), (200, 10), ACCENT)
-    loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -90), (800, 70), 48, "MiddleCenter", MUTED)
-    bar_track = panel(loading, "LoadingTrack", (0, -170), (800, 12), PANEL_LINE)
+    panel(loading, "Rule", (0, -25), (200, 10), ACCENT)
+    loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -100), (800, 70), 48, "MiddleCenter", MUTED)
+    bar_track = panel(loading, "LoadingTrack", (0, -180), (800, 12), PANEL_LINE)
     bar = Node("LoadingBar", bar_track, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
                                          {"type": "Image", "colour": ACCENT}])
