@@ -254,7 +254,7 @@ def build_main_menu(tracks, controls_help):
     volume.components.append({
         "type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": fill.ref("RectTransform"),
         "handleRect": handle.ref("RectTransform"), "targetGraphic": handle.ref("Image"),
-        "normalColour": [0.85, 0.87, 0.92, 1], "highlightedColour": [1, 1, 1, 1], "selectedColour": [1.0, 0.54, 0.12, 1],
+        "normalColour": [0.85, 0.87, 0.92, 1], "highlightedColour": [1.0, 0.54, 0.12, 1], "selectedColour": [1.0, 0.54, 0.12, 1],
         "pressedColour": [0.8, 0.4, 0.06, 1], **FOCUS_SMALL,
         "onValueChanged": [call(audio_manager, "AudioManager.ChangeGlobalVolume")]})
     # The sound switch; pad players flip it through its ToggleSoundManager ("Mute").

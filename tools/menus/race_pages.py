@@ -67,6 +67,7 @@ def restyle(node, parent=None):
             focus = button_states()
             c.update({k: focus[k] for k in ("focusOutlineColour", "focusOutlineWidth")})
             c["focusScale"] = 1.02
+            c["highlightedColour"] = c["selectedColour"]  # the mouse over it looks as pad focus does
     if name == "Accent" and parent is not None:
         # The card's strip: 6 units along the top edge of its panel (anchored at the centre).
         rect = next(c for c in components if c["type"] == "RectTransform")
