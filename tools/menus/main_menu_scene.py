@@ -15,7 +15,9 @@ def showroom():
                                    {"type": "AudioListener"}], tag="CameraMainMenu", position=[0, 5.2, -14.5], rotation=[17, 0, 0]),
         Node("Sun", None, [{"type": "Light", "colour": [1.0, 0.95, 0.88], "intensity": 1.1},
                            {"type": "Environment", "ambientColour": [0.32, 0.36, 0.48], "fog": True,
-                            "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42}], rotation=[40, 25, 0]),
+                            "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42,
+                            # Indoors: no sky over the floor, the room fades into its own dark.
+                            "sky": False}], rotation=[40, 25, 0]),
     ]
 
 
@@ -58,8 +60,9 @@ def hub_page(root, menu):
     label(p, "Txt_Tagline", "ARCADE RACING", (130, -356), (900, 50), 34, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1),
           bold=True)
     art = panel(p, "Art", (-120, 0), (900, 506), PANEL_LINE, anchor=(1, 0.5), pivot=(1, 0.5))
+    # The first track's grid seen low from the kerb: the game's poster.
     Node("Picture", art, [rect((0, 0), (884, 490)), {"type": "Image", "colour": "#FFFFFFFF",
-                                                     "picture": "pictures/track_01_thumbnail.json"}])
+                                                     "picture": "pictures/track_01_background.json"}])
     label(art, "Txt_Caption", "Four cars. Three laps. One winner.", (0, -40), (900, 50), 30, "MiddleCenter", MUTED,
           anchor=(0.5, 0))
     return p
@@ -153,7 +156,8 @@ def build_main_menu(tracks, controls_help):
     Node("BottomFade", cars, [rect((0, 0), (1920, 360), (0.5, 0), (0.5, 0)),
                               {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/menu_fade_up.json"}])
     room = Node("Showroom", cars)
-    Node("Floor", room, [{"type": "MeshRenderer", "shape": "grid", "size": [80, 0, 80], "segments": 40,
+    # Wider than the room's haze reaches, so its far edge never draws a horizon.
+    Node("Floor", room, [{"type": "MeshRenderer", "shape": "grid", "size": [120, 0, 120], "segments": 60,
                           "colour": "#121A2CFF", "colourB": "#161F34FF"}], position=[0, -0.3, 0])
     stands = [stand_group(room, 0)]
     header(cars, "CHOOSE YOUR CAR", "Left and right change the car")

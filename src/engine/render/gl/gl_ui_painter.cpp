@@ -47,12 +47,20 @@ GlUiPainter::GlUiPainter(GlTextureCache& textures, Font& font, Font& boldFont)
 GlUiPainter::~GlUiPainter() {
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_pictureSampler) glDeleteSamplers(1, &m_pictureSampler);
 }
 
 std::string GlUiPainter::init() {
     if (std::string e = m_program.build(kVertex, kFragment); !e.empty()) return "interface " + e;
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
+    // A picture fills its rectangle once: its edges must not bleed in from the opposite
+    // side, as the repeating wrap of mesh textures would make them.
+    glGenSamplers(1, &m_pictureSampler);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -88,6 +96,7 @@ void GlUiPainter::setState(int mode, GLuint texture, const glm::vec4& clip, glm:
     m_clip = clip;
     glUniform1i(m_program.uniform("uMode"), mode);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, mode == 1 ? m_pictureSampler : 0); // the font atlases keep their own settings
     if (clip.z < clip.x || clip.w < clip.y) {
         glDisable(GL_SCISSOR_TEST);
     } else {
@@ -128,6 +137,7 @@ void GlUiPainter::paint(const UiDrawList& list, glm::ivec2 screen) {
         for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, g.colour);
     }
     flush();
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -39,6 +39,7 @@ private:
     Font& m_boldFont;
     GlProgram m_program;
     GLuint m_vao = 0, m_vbo = 0;
+    GLuint m_pictureSampler = 0;
     std::vector<Vertex> m_vertices;
     int m_mode = -1;
     GLuint m_texture = 0;
