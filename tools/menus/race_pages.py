@@ -58,6 +58,8 @@ def restyle(node, parent=None):
             c["colour"] = amber(c.get("colour"))
             if name in BOLD or name == "Label":  # "Label": a button's caption
                 c["bold"] = True
+            if name == "Label":
+                c["text"] = c["text"].upper()  # captions in capitals, as on every menu button
             if name in MUTED_TEXT:
                 c["colour"] = MUTED
         elif kind in ("Button", "Toggle"):
@@ -82,6 +84,23 @@ def size_of(node):
     return rect["sizeDelta"] if rect else [0, 0]
 
 
+def band_behind_the_banner(page):
+    """The finish banner stands on a dark band edged in amber, so it reads over any sky."""
+    if any(c["name"] == "Band" for c in page.get("children", [])):
+        return
+
+    def strip(name, pivot_y):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [0, pivot_y], "anchorMax": [1, pivot_y], "anchoredPosition": [0, 0],
+             "sizeDelta": [0, 6], "pivot": [0.5, pivot_y]}, {"type": "Image", "colour": ACCENT}]}
+
+    band = {"name": "Band", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0.6], "anchorMax": [1, 0.6], "anchoredPosition": [0, 0],
+         "sizeDelta": [0, 240], "pivot": [0.5, 0.5]}, {"type": "Image", "colour": "#070A14B0"}],
+        "children": [strip("EdgeTop", 1), strip("EdgeBottom", 0)]}
+    page.setdefault("children", []).insert(0, band)
+
+
 def restyle_scene(path):
     with open(path) as f:
         text = f.read()
@@ -93,6 +112,8 @@ def restyle_scene(path):
     for page in canvas.get("children", []):
         if page["name"] in PAGES:
             restyle(page)
+        if page["name"] == "Page_Congratulations":
+            band_behind_the_banner(page)
     out = json.dumps(scene, indent=1) + "\n"
     if out != text:
         with open(path, "w") as f:
