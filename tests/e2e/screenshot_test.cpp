@@ -77,6 +77,75 @@ TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
     EXPECT_GT(white, 100) << "no text drawn";
 }
 
+// The same words in both weights of the family, one above the other: the bold line
+// carries clearly more ink and runs wider.
+TEST_F(Screenshot, BoldTextIsDrawnInTheBoldFace) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build_list.json") << R"({"scenes": [{"name": "Type", "file": "scenes/type.json"}]})";
+    std::ofstream(content / "scenes/type.json") << R"({
+      "name": "Type",
+      "objects": [
+        { "name": "Camera", "components": [ { "type": "Camera", "backgroundColour": "#000000FF" } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [
+            { "name": "Regular", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [40, -100], "sizeDelta": [1800, 200] },
+              { "type": "Text", "text": "CHOOSE A TRACK", "fontSize": 120 } ] },
+            { "name": "Bold", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [40, -600], "sizeDelta": [1800, 200] },
+              { "type": "Text", "text": "CHOOSE A TRACK", "fontSize": 120, "bold": true } ] } ] }
+      ] })";
+    const PixelImage image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    auto ink = [&](int y0, int y1, int& right) {
+        long sum = 0;
+        right = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int v = rgbAt(image, x, y).g;
+                sum += v;
+                if (v > 128) right = std::max(right, x);
+            }
+        return sum;
+    };
+    int regularRight = 0, boldRight = 0;
+    const long regular = ink(20, 110, regularRight), bold = ink(190, 290, boldRight);
+    EXPECT_GT(regular, 0) << "no regular text drawn";
+    EXPECT_GT(bold, regular * 1.2) << "the bold line is no heavier than the regular one";
+    EXPECT_GT(boldRight, regularRight + 10) << "the bold line is no wider";
+}
+
+// A picture stretched over the whole window, white at the top and black at the bottom:
+// each edge keeps its own colour, with nothing wrapping in from the opposite side.
+TEST_F(Screenshot, AStretchedPictureKeepsItsOwnEdges) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    std::vector<std::uint8_t> rgba(4 * 4 * 8, 0);
+    for (int i = 0; i < 4 * 4; ++i) rgba[static_cast<std::size_t>(i)] = 255; // the top row white and opaque
+    for (int i = 3; i < 4 * 4 * 8; i += 4) rgba[static_cast<std::size_t>(i)] = 255;
+    ASSERT_TRUE(writePng((content / "edges.png").string(), 4, 8, rgba.data(), false));
+    std::ofstream(content / "edges.json") << R"({"type": "Picture", "image": "edges.png", "size": [4, 8]})";
+    std::ofstream(content / "build_list.json") << R"({"scenes": [{"name": "Edges", "file": "scenes/edges.json"}]})";
+    std::ofstream(content / "scenes/edges.json") << R"({
+      "name": "Edges",
+      "objects": [
+        { "name": "Camera", "components": [ { "type": "Camera", "backgroundColour": "#FF0000FF" } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [ { "name": "Picture", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            { "type": "Image", "picture": "edges.json" } ] } ] }
+      ] })";
+    const PixelImage image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    for (int x : {0, 320, 639}) {
+        EXPECT_GT(rgbAt(image, x, 0).g, 240) << "the top edge at " << x << " is not the picture's white";
+        EXPECT_LT(rgbAt(image, x, 359).g, 15) << "the bottom edge at " << x << " is not the picture's black";
+    }
+}
+
 TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
     const fs::path content = dir / "content";
     fs::create_directories(content / "scenes");
