@@ -40,7 +40,8 @@ TEST(MenuLook, EveryWidgetAPlayerCanFocusShowsItsFocus) {
         for (const char* page : {"Page_Pause/", "Page_Results/", "Page_NameEntry/"})
             places.push_back({"scenes/tracks/" + e.path().filename().string(), page});
     for (const Where& where : places) {
-        SCOPED_TRACE(where.file + " " + where.under);
+        // A track scene made before the look was set: python3 tools/menus/race_pages.py restyles it.
+        SCOPED_TRACE(where.file + " " + where.under + " (menu scenes: tools/menus/make_menus.py; race pages: tools/menus/race_pages.py)");
         FrontEndWorld w;
         const auto widgets = widgetsOf(w, where.file, where.under);
         EXPECT_FALSE(widgets.empty());
