@@ -28,6 +28,7 @@ struct UiDrawList {
         float fontSize = 14;
         glm::vec4 colour{1.f};
         TextAlign align = TextAlign::UpperLeft;
+        bool bold = false; // the bold face of the font family
     };
     /// Filled triangles of one colour: every three points are one triangle.
     struct Shape {
