@@ -175,3 +175,17 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 }
 
 } // namespace velox::physics_detail
+
+namespace velox::physics_detail {
+
+bool GridMeshShape::meetsAnyTriangle(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    struct Any : btTriangleCallback {
+        bool met = false;
+        void processTriangle(btVector3*, int, int) override { met = true; }
+    } any;
+    if (!gridded()) return true;
+    processAllTriangles(&any, aabbMin, aabbMax);
+    return any.met;
+}
+
+} // namespace velox::physics_detail

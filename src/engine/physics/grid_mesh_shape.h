@@ -26,6 +26,10 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
     void setLocalScaling(const btVector3& scaling) override;
 
+    /// Whether a search of the box [lo, hi] (the mesh's own axes) would meet any triangle
+    /// (true for a mesh without the grid).
+    bool meetsAnyTriangle(const btVector3& lo, const btVector3& hi) const;
+
     /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
     bool gridded() const { return !m_leaves.empty(); }
 

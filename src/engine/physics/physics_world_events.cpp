@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -204,6 +205,30 @@ void WorldState::updateTriggers() {
         else world.contactTest(t.object.get(), test);
         record(t, test.found);
     };
+    // A trigger a body carries against Bullet's world: the bodies and the solids near it
+    // whose boxes meet its box, each by the exact pair test (as Bullet's own world test
+    // does, without its broadphase walk); a mesh none of whose triangles lies near it
+    // cannot touch it and is passed over.
+    auto testWorld = [&](ColliderEntry& t) {
+        btVector3 lo, hi;
+        t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
+        TriggerTest probe(*this, t);
+        auto consider = [&](btCollisionObject& o) {
+            const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+            if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+            if (!probe.needsCollision(o.getBroadphaseHandle())) return;
+            if (const auto* mesh = dynamic_cast<const GridMeshShape*>(o.getCollisionShape())) {
+                const btScalar slack = mesh->getMargin() + btScalar(0.05);
+                btVector3 meshLo, meshHi;
+                btTransformAabb(lo, hi, slack, o.getWorldTransform().inverse(), meshLo, meshHi);
+                if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
+            }
+            world.contactPairTest(t.object.get(), &o, probe);
+        };
+        for (auto& body : bodies) consider(*body->rb);
+        for (const btCollisionObject* o : solidsNear(lo, hi)) consider(*const_cast<btCollisionObject*>(o));
+        record(t, probe.found);
+    };
     // A static trigger and a body: the boxes settle most steps (a car well inside an
     // area, or beside a zone whose turned box only its own box reaches).
     auto testBody = [&](ColliderEntry& t, BodyEntry& b) {
@@ -227,7 +252,7 @@ void WorldState::updateTriggers() {
             if (!t->owner) testBody(*t, *b);
         for (ColliderEntry* c : b->triggers) {
             if (!c->triggerLeaf) continue;
-            test(*c, nullptr);
+            testWorld(*c);
             near.clear();
             triggersNear(c->triggerLeaf->volume.Mins(), c->triggerLeaf->volume.Maxs(), near);
             for (ColliderEntry* t : near) {

@@ -146,6 +146,26 @@ TEST_F(EventsTest, NoEventsBetweenStaticThingsOrWithinOneBody) {
     EXPECT_EQ(roofRec.count("enter:Wall"), 1);
 }
 
+/// A trigger one body carries meets another body's solid part (a car landing on its
+/// roof against another car): both hear it, and the carrier's own parts never count.
+TEST_F(EventsTest, ACarriedTriggerMeetsAnotherBody) {
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr, *otherRec = nullptr, *otherBodyRec = nullptr;
+    Rigidbody& rb = car("Car", {0, 0, 0}, carRec, bodyRec);
+    Object& roof = w.create("Roof", &rb.transform());
+    roof.transform().setLocalPosition({0, 0.6f, 0});
+    auto& roofBox = roof.addComponent<BoxCollider>();
+    roofBox.setSize({0.8f, 0.4f, 0.8f});
+    roofBox.setTrigger(true);
+    auto& roofRec = roof.addComponent<ContactRecorder>();
+    car("Other", {0, 1.2f, 5}, otherRec, otherBodyRec);
+    step(3);
+    EXPECT_TRUE(roofRec.events.empty()) << "its own body box touches the roof, the other car is 5 m away";
+    rb.transform().setPosition({0, 0, 5});
+    step(1);
+    EXPECT_EQ(roofRec.events, std::vector<std::string>{"enter:Other_Body"});
+    EXPECT_EQ(otherBodyRec->count("enter:Roof"), 1);
+}
+
 /// A turned trigger is entered by the parts that reach into it and by nothing that only
 /// reaches into the box around it: a body's parts one by one, and a trigger a body carries.
 TEST(TurnedTriggerEvents, OnlyWhatReachesIntoTheTurnedBoxEnters) {
