@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace velox {
@@ -61,6 +62,10 @@ void UiSystem::layout() {
 
 namespace {
 
+/// Whether a component's type name is `name` (the same text; the pointers are equal
+/// when the linker merged the two copies, which an optimised build does).
+bool typeIs(const char* type, const char* name) { return type == name || std::strcmp(type, name) == 0; }
+
 /// The interface parts of one object, found in one pass over its components. The
 /// layout runs every frame over every shown widget: the exact types are told by their
 /// type names, and only the rest is asked whether it is a Graphic or a Selectable.
@@ -73,9 +78,9 @@ struct UiParts {
     explicit UiParts(const Object& o) {
         for (const auto& c : o.components()) {
             const char* type = c->typeName();
-            if (type == RectTransform::kTypeName) {
+            if (typeIs(type, RectTransform::kTypeName)) {
                 if (!rect) rect = static_cast<RectTransform*>(c.get());
-            } else if (type == CanvasGroup::kTypeName) {
+            } else if (typeIs(type, CanvasGroup::kTypeName)) {
                 if (!group) group = static_cast<const CanvasGroup*>(c.get());
             } else if (auto* g = graphic ? nullptr : dynamic_cast<Graphic*>(c.get())) {
                 graphic = g;
