@@ -47,6 +47,8 @@ void TrackBuilder::describe(velox::Describe& d) {
     d.field("markerAhead", &TrackBuilder::markerAhead);
     d.field("respawnZoneWidth", &TrackBuilder::respawnZoneWidth);
     d.field("respawnZoneLength", &TrackBuilder::respawnZoneLength);
+    d.field("wallFriction", &TrackBuilder::wallFriction).range(0, 10);
+    d.field("wallRestitution", &TrackBuilder::wallRestitution).range(0, 1);
     d.field("roadLayer", &TrackBuilder::roadLayer);
     d.field("roadColour", &TrackBuilder::roadColour);
     d.field("wallColour", &TrackBuilder::wallColour);
@@ -130,7 +132,9 @@ void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
     }
     velox::Object& road = scene()->createObject("Road");
     road.setLayer(roadLayer);
-    road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+    auto& collider = road.addComponent<velox::MeshCollider>();
+    collider.setMesh(std::move(vertices), std::move(indices));
+    collider.setSmoothEdges(true); // a car body that drops onto it slides over the joins
     if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::road(samples, roadColour));
 }
 
@@ -154,7 +158,13 @@ void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
         velox::Object& wall = scene()->createObject(side < 0 ? "Wall_Left" : "Wall_Right");
         wall.setTag("Wall");
         wall.setLayer(roadLayer);
-        wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+        auto& collider = wall.addComponent<velox::MeshCollider>();
+        collider.setMesh(std::move(vertices), std::move(indices));
+        collider.setSmoothEdges(true);
+        // A smooth face: a car that meets it at an angle slides along instead of being
+        // dragged round into it by the rub of its nose.
+        collider.setFriction(wallFriction);
+        collider.setRestitution(wallRestitution);
         if (shown()) wall.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::wall(samples, sign, wallHeight, wallThickness, wallColour));
     }
 }

@@ -37,6 +37,9 @@ public:
     float roadWidth = 12;
     float wallHeight = 1.2f;
     float wallThickness = 0.6f;
+    /// The walls' surface against the cars (contact friction and bounce, see Collider).
+    float wallFriction = 0;
+    float wallRestitution = 0;
     /// Length of the straight pieces the road is built from, metres.
     float segmentLength = 2;
     float checkpointSpacing = 20;
