@@ -152,6 +152,13 @@ std::shared_ptr<velox::Mesh> terrain(const glm::vec2& centre, float floorHeight,
             const float t = std::clamp(away / bankMetres, 0.f, 1.f);
             ground = std::max(ground, under + (ground - under) * (t * t * (3 - 2 * t)));
         }
+        // Never above the road beside it (a higher stretch nearby banks up too), with room
+        // for the grid's triangles between their corners.
+        const float reach = kShoulder + glm::length(step);
+        for (const TrackSection& s : sections) {
+            const float away = glm::length(glm::vec2(x - s.position.x, z - s.position.z)) - s.halfWidth;
+            if (away < reach) ground = std::min(ground, std::min(s.edge(-1).y, s.edge(1).y) - kUnderRoad);
+        }
         return ground;
     };
     const int row = cells + 1;

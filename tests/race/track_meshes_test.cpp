@@ -152,5 +152,18 @@ TEST(TrackMeshes, GroundBanksUpUnderARaisedRoad) {
     EXPECT_GT(under, 50);
 }
 
+// Beside a low stretch of road, a higher one close by must not bank the grass up over it.
+TEST(TrackMeshes, GroundStaysUnderALowRoadBesideAHighOne) {
+    std::vector<TrackSection> road = circle(40, 90);
+    for (TrackSection& s : road) s.position.y = s.position.x > 0 ? 5.f : 1.f; // high on one side
+    const auto mesh = TrackMeshes::terrain({0, 0}, -0.3f, {100, 100}, 100, 20, 80, glm::vec4(1.f), glm::vec4(0.5f), road, 30);
+    for (const MeshVertex& v : mesh->vertices) {
+        const float fromCentreLine = std::abs(glm::length(glm::vec2(v.position.x, v.position.z)) - 40);
+        if (fromCentreLine < 9 && v.position.x < -10) {
+            EXPECT_LE(v.position.y, 1 - 0.3f + 1e-3f) << "at " << v.position.x << ", " << v.position.z;
+        }
+    }
+}
+
 } // namespace
 } // namespace velox::test
