@@ -220,8 +220,27 @@ class Scenery:
                 "children": self.children}
 
 
+def check_layout(source, path):
+    """The builder lays the road where the path goes, whatever it meets: the road must keep
+    clear of itself, and the grid needs a straight start."""
+    gap = road_width(source) + 2 * WALL_THICKNESS + 4
+    step = 4.0
+    samples = path.samples(step)
+    n = len(samples)
+    apart = int(60 / step)
+    for i in range(n):
+        for j in range(i + apart, min(n, n - apart + i + 1)):
+            (ax, _, az), (bx, _, bz) = samples[i], samples[j]
+            if (ax - bx) ** 2 + (az - bz) ** 2 < gap * gap:
+                raise ValueError(f"the road at {i * step:.0f} m comes within {gap:.0f} m of itself at {j * step:.0f} m")
+    for at in range(-5, 45, 5):
+        if abs(path.curvature(at, 10)) > 0.004:
+            raise ValueError(f"the grid and the start line need a straight from -5 m to 45 m; it turns at {at} m")
+
+
 def track_objects(source):
     path = TrackPath(source["path"]["waypoints"])
+    check_layout(source, path)
     return path, {
         "Track_Path": track_path(source),
         "TriggerAI": triggers(source, path),
