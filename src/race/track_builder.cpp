@@ -10,8 +10,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "race/track_meshes.h"
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +99,29 @@ bool TrackBuilder::shown() const {
 
 TrackBuilder::Sample TrackBuilder::sampleAt(float distance) const {
     const velox::RoutePoint p = path->routePoint(distance);
-    return Sample{p.position, p.direction, flatRight(p.direction)};
+    Sample s;
+    s.position = p.position;
+    s.direction = p.direction;
+    s.flatRight = flatRight(p.direction);
+    // Level across, following the path up and down hills; then rolled by the banking
+    // about the way of travel (a positive roll lifts the left edge). The road turns about
+    // its lower edge, which stays at the path's height, so it never sinks into the ground.
+    const float rollDegrees = path->rollAt(distance);
+    const glm::vec3 levelUp = glm::normalize(glm::cross(s.direction, s.flatRight));
+    const glm::quat roll = glm::angleAxis(-glm::radians(rollDegrees), s.direction);
+    s.right = glm::normalize(roll * s.flatRight);
+    s.up = glm::normalize(roll * levelUp);
+    s.halfWidth = path->widthAt(distance, roadWidth) * 0.5f;
+    s.position += levelUp * (s.halfWidth * std::sin(glm::radians(std::abs(rollDegrees))));
+    return s;
 }
 
 void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
-    std::vector<glm::vec3> centre;
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
-    const float half = roadWidth * 0.5f;
     for (const Sample& s : samples) {
-        centre.push_back(s.position);
-        vertices.push_back(s.position - s.right * half);
-        vertices.push_back(s.position + s.right * half);
+        vertices.push_back(s.edge(-1));
+        vertices.push_back(s.edge(1));
     }
     const int n = static_cast<int>(samples.size());
     for (int i = 0; i < n; ++i) {
@@ -118,22 +131,20 @@ void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
     velox::Object& road = scene()->createObject("Road");
     road.setLayer(roadLayer);
     road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-    if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(velox::procedural::ribbon(centre, roadWidth, {}, true, roadColour));
+    if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::road(samples, roadColour));
 }
 
 void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
-    const float offset = roadWidth * 0.5f + wallThickness * 0.5f;
     for (int side : {-1, 1}) {
-        std::vector<glm::vec3> line;
-        for (const Sample& s : samples) line.push_back(s.position + s.right * (offset * static_cast<float>(side)));
-        // Collision: an upright strip at the wall's inner face, closed round the loop.
+        const float sign = static_cast<float>(side);
+        // Collision: an upright strip at the wall's inner face, closed round the loop; the
+        // pieces share their edges, so nothing catches at the joins.
         std::vector<glm::vec3> vertices;
         std::vector<int> indices;
-        const float inner = roadWidth * 0.5f;
         for (const Sample& s : samples) {
-            const glm::vec3 base = s.position + s.right * (inner * static_cast<float>(side)) - kUp * 0.5f;
+            const glm::vec3 base = s.edge(sign) - s.up * 0.5f;
             vertices.push_back(base);
-            vertices.push_back(base + kUp * (wallHeight + 0.5f));
+            vertices.push_back(base + s.up * (wallHeight + 0.5f));
         }
         const int n = static_cast<int>(samples.size());
         for (int i = 0; i < n; ++i) {
@@ -144,18 +155,17 @@ void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
         wall.setTag("Wall");
         wall.setLayer(roadLayer);
         wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-        if (shown())
-            wall.addComponent<velox::MeshRenderer>().setMesh(
-                velox::procedural::wallStrip(line, wallHeight, wallThickness, true, wallColour));
+        if (shown()) wall.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::wall(samples, sign, wallHeight, wallThickness, wallColour));
     }
 }
 
 void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Sample& s : samples) {
-        lo = glm::min(lo, s.position);
-        hi = glm::max(hi, s.position);
-    }
+    for (const Sample& s : samples)
+        for (float side : {-1.f, 1.f}) {
+            lo = glm::min(lo, s.edge(side));
+            hi = glm::max(hi, s.edge(side));
+        }
     const float margin = 80;
     const glm::vec2 size(hi.x - lo.x + 2 * margin, hi.z - lo.z + 2 * margin);
     const glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y - 0.3f, (lo.z + hi.z) * 0.5f);
@@ -187,9 +197,8 @@ void TrackBuilder::buildCheckpoints(float length) {
 }
 
 void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float length) {
-    // Beside each wall, wherever the zone keeps clear of every part of the road (the
-    // circuit may bend into it or pass close to itself elsewhere).
-    const float halfRoad = roadWidth * 0.5f + wallThickness;
+    // Beside each wall, level with the road's edge, wherever the zone keeps clear of every
+    // part of the road (the circuit may bend into it or pass close to itself elsewhere).
     const float halfWidth = respawnZoneWidth * 0.5f;
     const float halfLength = respawnZoneLength * 0.5f;
     const int count = std::max(1, static_cast<int>(std::floor(length / std::max(1.f, respawnZoneLength))));
@@ -197,17 +206,19 @@ void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float l
     for (int i = 0; i < count; ++i) {
         const Sample s = sampleAt(length * (static_cast<float>(i) + 0.5f) / count);
         for (int side : {-1, 1}) {
-            const float lateral = static_cast<float>(side) * (halfRoad + 1.f + halfWidth);
-            const glm::vec3 centre = s.position + s.right * lateral;
+            const float sign = static_cast<float>(side);
+            const glm::vec3 centre = s.edge(sign) + s.flatRight * (sign * (wallThickness + 1.f + halfWidth)) + kUp;
             const glm::vec3 along = glm::normalize(glm::vec3(s.direction.x, 0.f, s.direction.z));
             const bool clear = std::all_of(samples.begin(), samples.end(), [&](const Sample& q) {
                 const glm::vec3 d = q.position - centre;
-                const float dx = std::max(std::abs(glm::dot(d, s.right)) - halfWidth, 0.f);
+                const float dx = std::max(std::abs(glm::dot(d, s.flatRight)) - halfWidth, 0.f);
                 const float dz = std::max(std::abs(glm::dot(d, along)) - halfLength, 0.f);
-                return std::sqrt(dx * dx + dz * dz) > halfRoad + 0.5f;
+                return std::sqrt(dx * dx + dz * dz) > q.halfWidth + wallThickness + 0.5f;
             });
             if (!clear) continue;
-            velox::Object& zone = place(fmt::format("RespawnZone_{:03}", made++), s, lateral, 1.f);
+            velox::Object& zone = scene()->createObject(fmt::format("RespawnZone_{:03}", made++));
+            zone.transform().setPosition(centre);
+            zone.transform().lookAt(centre + along);
             zone.setTag("RespawnZone");
             auto& box = zone.addComponent<velox::BoxCollider>();
             box.setSize({respawnZoneWidth, 4.f, respawnZoneLength});
@@ -220,17 +231,17 @@ void TrackBuilder::buildStart() {
     const Sample line = sampleAt(startLineDistance);
     if (startLine) {
         startLine->transform().setPosition(line.position);
-        startLine->transform().lookAt(line.position + line.direction);
+        startLine->transform().lookAt(line.position + line.direction, line.up);
         auto* box = startLine->getComponent<velox::BoxCollider>();
         if (!box) box = &startLine->addComponent<velox::BoxCollider>();
-        box->setSize({roadWidth, 4.f, 1.f});
+        box->setSize({line.halfWidth * 2.f, 4.f, 1.f});
         box->setCenter({0.f, 2.f, 0.f});
         box->setTrigger(true);
     }
     for (int slot = 0; slot < 4; ++slot) {
         const float distance = startLineDistance - (gridFirstGap + gridSpacing * static_cast<float>(slot));
-        const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * roadWidth * 0.25f;
         const Sample s = sampleAt(distance);
+        const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * s.halfWidth * 0.5f;
         place(fmt::format("Start_Position_0{}", slot + 1), s, lateral);
         velox::Object& marker = place(fmt::format("P{}_Target", slot + 1), sampleAt(distance + markerAhead), 0);
         scene()->createObject(fmt::format("P{}_Target_Part2", slot + 1), &marker.transform());
@@ -239,8 +250,8 @@ void TrackBuilder::buildStart() {
 
 velox::Object& TrackBuilder::place(const std::string& name, const Sample& s, float lateral, float lift) {
     velox::Object& o = scene()->createObject(name);
-    const glm::vec3 p = s.position + s.right * lateral + kUp * lift;
+    const glm::vec3 p = s.at(lateral, lift);
     o.transform().setPosition(p);
-    o.transform().lookAt(p + s.direction);
+    o.transform().lookAt(p + s.direction, s.up);
     return o;
 }

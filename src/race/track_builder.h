@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "race/track_section.h"
 
 #include <glm/glm.hpp>
 
@@ -32,7 +33,7 @@ public:
     /// the whole grid to stand after it too, so the cars are ranked in grid order from the
     /// first frame.
     float startLineDistance = 32;
-    /// Metres.
+    /// Metres; the path's own `widths`, where it has them, take its place.
     float roadWidth = 12;
     float wallHeight = 1.2f;
     float wallThickness = 0.6f;
@@ -61,11 +62,7 @@ public:
     bool built() const { return m_built; }
 
 private:
-    struct Sample {
-        glm::vec3 position;
-        glm::vec3 direction; // unit, along the road
-        glm::vec3 right;     // unit, horizontal, to the right of the direction of travel
-    };
+    using Sample = TrackSection;
     Sample sampleAt(float distance) const;
     /// Whether the track is drawn: a headless run (the null renderer, or none) builds no
     /// meshes for the eye.
