@@ -37,10 +37,6 @@ CONTENT = os.path.join(HERE, "..", "..", "content")
 SCENES = os.path.join(CONTENT, "scenes", "tracks")
 SHARED_SOURCE = os.path.join(SCENES, "track_01.json")
 
-# Whether the game's TrackPath reads a per-waypoint "banking" list. Until it does, the
-# banking in the source files is kept out of the scenes (the loader refuses unknown fields).
-PATH_HAS_BANKING = False
-
 TRACK_OWNED = ("Track_Path", "Track", "StartLine_lapCounter", "Sun", "Scenery")
 DIFFICULTY_FIELDS = ("addGlobalSpeedOffset", "waypointSuccesRate", "waypointMinTarget", "waypointMaxTarget",
                      "speedSuccesRate", "speedOffset", "rotationSuccesRate", "rotationOffset")
@@ -76,13 +72,15 @@ def difficulty_manager(source):
 
 
 def track_path(source):
+    """The path, with its optional per-waypoint bank angles and road widths."""
     component = {"type": "TrackPath", "waypoints": source["path"]["waypoints"]}
-    banking = source["path"].get("banking")
-    if banking is not None:
-        if len(banking) != len(component["waypoints"]):
-            raise ValueError("banking needs one angle per waypoint")
-        if PATH_HAS_BANKING and any(banking):
-            component["banking"] = banking
+    for key in ("banking", "widths"):
+        values = source["path"].get(key)
+        if values is None:
+            continue
+        if len(values) != len(component["waypoints"]):
+            raise ValueError(f"{key} needs one value per waypoint")
+        component[key] = values
     return {"name": "Track_Path", "components": [component]}
 
 
@@ -99,12 +97,15 @@ def start_line(source, shared_line):
         if c["type"] == "LapCounter":
             c["lapNumber"] = source.get("laps", 3)
         if c["type"] == "MeshRenderer" and "size" in c:
-            c["size"][0] = road_width(source)
+            widths = source["path"].get("widths")
+            c["size"][0] = widths[0] if widths else road_width(source)
     return obj
 
 
 def road_width(source):
-    return source.get("road", {}).get("roadWidth", 12)
+    """The widest the road gets (the builder's own width, or the widest waypoint)."""
+    widths = source["path"].get("widths")
+    return max(widths) if widths else source.get("road", {}).get("roadWidth", 12)
 
 
 def triggers(source, path):
