@@ -184,15 +184,17 @@ class Scenery:
                     at += spacing * self.rng.uniform(0.75, 1.25)
 
     def prop(self, rule):
-        """One object beside the road, facing it (or along it with "face": "along")."""
-        at, side = rule["at"], rule["side"]
-        x, z = self.beside(at, side, rule.get("offset", 4))
-        yaw = self.path.yaw(at)
-        facing = yaw if rule.get("face") == "along" else yaw - 90 * side
-        if self.clear_of_road(x, z, rule.get("clearance", 1)):
+        """A template beside the road, facing it (or along it, "face": "along"); with
+        "count", a row of them every "spacing" metres from "at" on."""
+        side = rule["side"]
+        for k in range(rule.get("count", 1)):
+            at = rule["at"] + k * rule.get("spacing", 4)
+            x, z = self.beside(at, side, rule.get("offset", 4))
+            yaw = self.path.yaw(at)
+            facing = yaw if rule.get("face") == "along" else yaw - 90 * side
+            if not self.clear_of_road(x, z, rule.get("clearance", 1)):
+                raise ValueError(f"{rule['template']} at {at} m stands on the road")
             self.add(rule["template"], x, z, facing)
-        else:
-            raise ValueError(f"{rule['template']} at {at} m stands on the road")
 
     def woods(self, rule):
         """Trees scattered over the ground round the circuit, never near the road."""
