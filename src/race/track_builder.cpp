@@ -8,7 +8,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "race/track_meshes.h"
 
@@ -47,11 +46,23 @@ void TrackBuilder::describe(velox::Describe& d) {
     d.field("markerAhead", &TrackBuilder::markerAhead);
     d.field("respawnZoneWidth", &TrackBuilder::respawnZoneWidth);
     d.field("respawnZoneLength", &TrackBuilder::respawnZoneLength);
+    d.field("wallFriction", &TrackBuilder::wallFriction).range(0, 10);
+    d.field("wallRestitution", &TrackBuilder::wallRestitution).range(0, 1);
     d.field("roadLayer", &TrackBuilder::roadLayer);
+    d.field("roadTexture", &TrackBuilder::roadTexture);
     d.field("roadColour", &TrackBuilder::roadColour);
+    d.field("wallTexture", &TrackBuilder::wallTexture);
     d.field("wallColour", &TrackBuilder::wallColour);
+    d.field("groundTexture", &TrackBuilder::groundTexture);
     d.field("groundColourA", &TrackBuilder::groundColourA);
     d.field("groundColourB", &TrackBuilder::groundColourB);
+    d.field("kerbRadius", &TrackBuilder::kerbRadius).range(0);
+    d.field("kerbWidth", &TrackBuilder::kerbWidth).range(0, 5);
+    d.field("kerbColourA", &TrackBuilder::kerbColourA);
+    d.field("kerbColourB", &TrackBuilder::kerbColourB);
+    d.field("hillsFrom", &TrackBuilder::hillsFrom).range(0);
+    d.field("hillsBand", &TrackBuilder::hillsBand).range(1);
+    d.field("hillsHeight", &TrackBuilder::hillsHeight).range(0);
 }
 
 std::string TrackBuilder::validateLoaded() const {
@@ -89,6 +100,7 @@ void TrackBuilder::onCreate() {
     buildCheckpoints(length);
     buildRespawnZones(samples, length);
     buildStart();
+    if (shown()) buildMarkings(samples);
     m_built = true;
 }
 
@@ -130,8 +142,14 @@ void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
     }
     velox::Object& road = scene()->createObject("Road");
     road.setLayer(roadLayer);
-    road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-    if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::road(samples, roadColour));
+    auto& collider = road.addComponent<velox::MeshCollider>();
+    collider.setMesh(std::move(vertices), std::move(indices));
+    collider.setSmoothEdges(true); // a car body that drops onto it slides over the joins
+    if (shown()) {
+        auto& look = road.addComponent<velox::MeshRenderer>();
+        look.setMesh(TrackMeshes::road(samples, roadColour));
+        look.setTexture(roadTexture);
+    }
 }
 
 void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
@@ -154,8 +172,18 @@ void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
         velox::Object& wall = scene()->createObject(side < 0 ? "Wall_Left" : "Wall_Right");
         wall.setTag("Wall");
         wall.setLayer(roadLayer);
-        wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-        if (shown()) wall.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::wall(samples, sign, wallHeight, wallThickness, wallColour));
+        auto& collider = wall.addComponent<velox::MeshCollider>();
+        collider.setMesh(std::move(vertices), std::move(indices));
+        collider.setSmoothEdges(true);
+        // A smooth face: a car that meets it at an angle slides along instead of being
+        // dragged round into it by the rub of its nose.
+        collider.setFriction(wallFriction);
+        collider.setRestitution(wallRestitution);
+        if (shown()) {
+            auto& look = wall.addComponent<velox::MeshRenderer>();
+            look.setMesh(TrackMeshes::wall(samples, sign, wallHeight, wallThickness, wallColour));
+            look.setTexture(wallTexture);
+        }
     }
 }
 
@@ -175,9 +203,16 @@ void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
     auto& box = ground.addComponent<velox::BoxCollider>();
     box.setSize({size.x, 1.f, size.y});
     box.setCenter({0.f, -0.5f, 0.f});
-    if (shown())
-        ground.addComponent<velox::MeshRenderer>().setMesh(
-            velox::procedural::groundGrid(size, static_cast<int>(std::max(size.x, size.y) / 20), groundColourA, groundColourB));
+    if (shown()) {
+        // Drawn in world axes from an object of its own, so the hills need no offset.
+        velox::Object& land = scene()->createObject("Ground_Hills");
+        auto& look = land.addComponent<velox::MeshRenderer>();
+        const glm::vec2 flat = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f + glm::vec2(hillsFrom);
+        look.setMesh(TrackMeshes::terrain({centre.x, centre.z}, centre.y, flat, hillsBand, hillsHeight, 96, groundColourA,
+                                          groundColourB));
+        look.setTexture(groundTexture);
+        look.setCastShadows(false); // far hills would only darken the grass at their feet
+    }
 
     // Anything that falls below the ground is lost.
     velox::Object& fall = scene()->createObject("RespawnZone_Below");
@@ -246,6 +281,32 @@ void TrackBuilder::buildStart() {
         velox::Object& marker = place(fmt::format("P{}_Target", slot + 1), sampleAt(distance + markerAhead), 0);
         scene()->createObject(fmt::format("P{}_Target_Part2", slot + 1), &marker.transform());
     }
+}
+
+void TrackBuilder::buildMarkings(const std::vector<Sample>& samples) {
+    // A piece is in a bend when the road's heading turns faster than a circle of
+    // `kerbRadius` over the pieces around it; the kerb runs on a few pieces either side.
+    const int n = static_cast<int>(samples.size());
+    const int reach = 3, spread = 4;
+    std::vector<bool> bend(samples.size(), false), marked(samples.size(), false);
+    for (int i = 0; i < n; ++i) {
+        const Sample& a = samples[static_cast<std::size_t>((i - reach + n) % n)];
+        const Sample& b = samples[static_cast<std::size_t>((i + reach) % n)];
+        const glm::vec2 da = glm::normalize(glm::vec2(a.direction.x, a.direction.z) + glm::vec2(1e-6f, 0.f));
+        const glm::vec2 db = glm::normalize(glm::vec2(b.direction.x, b.direction.z) + glm::vec2(1e-6f, 0.f));
+        const float turned = std::acos(std::clamp(glm::dot(da, db), -1.f, 1.f));
+        const float metres = glm::distance(a.position, b.position);
+        bend[static_cast<std::size_t>(i)] = turned > 0 && metres / turned < kerbRadius;
+    }
+    for (int i = 0; i < n; ++i)
+        if (bend[static_cast<std::size_t>(i)])
+            for (int k = -spread; k <= spread; ++k) marked[static_cast<std::size_t>((i + k + n) % n)] = true;
+    velox::Object& kerbs = scene()->createObject("Kerbs");
+    kerbs.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::kerbs(samples, marked, kerbWidth, kerbColourA, kerbColourB));
+
+    velox::Object& line = scene()->createObject("StartLine_Chequer");
+    line.addComponent<velox::MeshRenderer>().setMesh(
+        TrackMeshes::chequer(sampleAt(startLineDistance), 1.6f, 2, {0.95f, 0.95f, 0.95f, 1.f}, {0.08f, 0.08f, 0.08f, 1.f}));
 }
 
 velox::Object& TrackBuilder::place(const std::string& name, const Sample& s, float lateral, float lift) {

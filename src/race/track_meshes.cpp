@@ -2,6 +2,8 @@
 
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace TrackMeshes {
@@ -65,6 +67,100 @@ std::shared_ptr<velox::Mesh> wall(const std::vector<TrackSection>& sections, flo
         mesh->add({outerFoot, out, colour, {u, 0.f}});
     }
     joinRows(*mesh, sections.size() + 1, 6, {0, 2, 4});
+    return mesh;
+}
+
+std::shared_ptr<velox::Mesh> kerbs(const std::vector<TrackSection>& sections, const std::vector<bool>& marked, float width,
+                                   const glm::vec4& colourA, const glm::vec4& colourB) {
+    auto mesh = std::make_shared<velox::Mesh>();
+    constexpr float kLift = 0.03f;
+    const std::size_t n = sections.size();
+    for (std::size_t i = 0; i < n && i < marked.size(); ++i) {
+        if (!marked[i]) continue;
+        const TrackSection& a = sections[i];
+        const TrackSection& b = sections[(i + 1) % n];
+        const glm::vec4& colour = (i % 2 == 0) ? colourA : colourB;
+        for (float side : {-1.f, 1.f}) {
+            // Outer corners on the edge, inner ones `width` toward the centre.
+            const glm::vec3 ao = a.at(side * a.halfWidth, kLift), ai = a.at(side * (a.halfWidth - width), kLift);
+            const glm::vec3 bo = b.at(side * b.halfWidth, kLift), bi = b.at(side * (b.halfWidth - width), kLift);
+            const auto p0 = mesh->add({ai, a.up, colour, {0, 0}});
+            const auto p1 = mesh->add({ao, a.up, colour, {1, 0}});
+            const auto p2 = mesh->add({bo, b.up, colour, {1, 1}});
+            const auto p3 = mesh->add({bi, b.up, colour, {0, 1}});
+            // Wound the same way on both sides, so both face up.
+            if (side > 0) mesh->quad(p0, p1, p2, p3);
+            else mesh->quad(p1, p0, p3, p2);
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<velox::Mesh> chequer(const TrackSection& line, float depth, int rows, const glm::vec4& colourA,
+                                     const glm::vec4& colourB) {
+    auto mesh = std::make_shared<velox::Mesh>();
+    rows = std::max(1, rows);
+    const float square = depth / static_cast<float>(rows);
+    const int columns = std::max(2, static_cast<int>(std::round(2 * line.halfWidth / square)));
+    const float across = 2 * line.halfWidth / static_cast<float>(columns);
+    constexpr float kLift = 0.02f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const glm::vec4& colour = ((r + c) % 2 == 0) ? colourA : colourB;
+            const float x0 = -line.halfWidth + across * static_cast<float>(c), x1 = x0 + across;
+            const float z0 = -depth * 0.5f + square * static_cast<float>(r), z1 = z0 + square;
+            auto corner = [&](float x, float z) { return line.at(x, kLift) + line.direction * z; };
+            const auto p0 = mesh->add({corner(x0, z0), line.up, colour, {0, 0}});
+            const auto p1 = mesh->add({corner(x1, z0), line.up, colour, {1, 0}});
+            const auto p2 = mesh->add({corner(x1, z1), line.up, colour, {1, 1}});
+            const auto p3 = mesh->add({corner(x0, z1), line.up, colour, {0, 1}});
+            mesh->quad(p0, p1, p2, p3);
+        }
+    return mesh;
+}
+
+namespace {
+
+/// A smooth bump pattern, about 0..1, repeating nowhere near the track's size.
+float rolling(float x, float z) {
+    return 0.5f + 0.25f * std::sin(x * 0.021f + 1.3f) * std::cos(z * 0.017f - 0.4f) +
+           0.15f * std::sin(x * 0.047f - z * 0.039f + 2.1f) + 0.1f * std::cos(x * 0.089f + z * 0.073f);
+}
+
+} // namespace
+
+std::shared_ptr<velox::Mesh> terrain(const glm::vec2& centre, float floorHeight, const glm::vec2& flatHalfSize, float hillBand,
+                                     float hillHeight, int cells, const glm::vec4& colourA, const glm::vec4& colourB,
+                                     float repeatMetres) {
+    auto mesh = std::make_shared<velox::Mesh>();
+    cells = std::max(2, cells);
+    const glm::vec2 half = flatHalfSize + glm::vec2(hillBand * 1.6f);
+    const glm::vec2 step = half * 2.f / static_cast<float>(cells);
+    auto heightAt = [&](float x, float z) {
+        // How far outside the level ground: a rounded rectangle round the track.
+        const glm::vec2 outside = glm::max(glm::abs(glm::vec2(x, z) - centre) - flatHalfSize, glm::vec2(0.f));
+        const float d = std::clamp(glm::length(outside) / hillBand, 0.f, 1.f);
+        const float rise = d * d * (3 - 2 * d);
+        return floorHeight + hillHeight * rise * (0.45f + 0.9f * rolling(x, z));
+    };
+    const int row = cells + 1;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const float x = centre.x - half.x + step.x * static_cast<float>(i);
+            const float z = centre.y - half.y + step.y * static_cast<float>(j);
+            const float y = heightAt(x, z);
+            const float e = 0.5f;
+            const glm::vec3 normal = glm::normalize(glm::vec3(heightAt(x - e, z) - heightAt(x + e, z), 2 * e,
+                                                              heightAt(x, z - e) - heightAt(x, z + e)));
+            // Patches of lighter and darker grass, darker up the hills.
+            const float k = std::clamp(rolling(z * 2.3f, x * 2.3f) * 0.8f + (y - floorHeight) / hillHeight * 0.4f, 0.f, 1.f);
+            mesh->add({{x, y, z}, normal, colourA + (colourB - colourA) * k, {x / repeatMetres, z / repeatMetres}});
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * row + i);
+            mesh->quad(a, a + 1, a + static_cast<std::uint32_t>(row) + 1, a + static_cast<std::uint32_t>(row));
+        }
     return mesh;
 }
 

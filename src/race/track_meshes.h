@@ -27,4 +27,23 @@ std::shared_ptr<velox::Mesh> road(const std::vector<TrackSection>& sections, con
 std::shared_ptr<velox::Mesh> wall(const std::vector<TrackSection>& sections, float side, float height, float thickness,
                                   const glm::vec4& colour, float repeatMetres = 8);
 
+/// Red and white kerbs laid on the road along each edge wherever `marked[i]` is set for the
+/// piece from section i to the next: `width` metres in from the edge, a few centimetres
+/// above the surface, a colour for every piece in turn.
+std::shared_ptr<velox::Mesh> kerbs(const std::vector<TrackSection>& sections, const std::vector<bool>& marked, float width,
+                                   const glm::vec4& colourA, const glm::vec4& colourB);
+
+/// A chequered band across the road at `line`, `depth` metres deep in `rows` rows, its
+/// squares as near square as the road's width allows.
+std::shared_ptr<velox::Mesh> chequer(const TrackSection& line, float depth, int rows, const glm::vec4& colourA,
+                                     const glm::vec4& colourB);
+
+/// Grass round the track rising into a ring of hills: level at `floorHeight` within
+/// `flatHalfSize` of `centre` (x and z half sizes), then climbing over `hillBand` metres to
+/// hills up to `hillHeight` tall, out to the edge of the `cells` x `cells` grid. Texture
+/// coordinates are world metres / `repeatMetres`; colours vary gently between the two.
+std::shared_ptr<velox::Mesh> terrain(const glm::vec2& centre, float floorHeight, const glm::vec2& flatHalfSize, float hillBand,
+                                     float hillHeight, int cells, const glm::vec4& colourA, const glm::vec4& colourB,
+                                     float repeatMetres = 8);
+
 } // namespace TrackMeshes
