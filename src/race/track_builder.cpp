@@ -35,6 +35,7 @@ glm::vec3 flatRight(const glm::vec3& direction) {
 void TrackBuilder::describe(velox::Describe& d) {
     d.field("path", &TrackBuilder::path);
     d.field("startLine", &TrackBuilder::startLine);
+    d.field("startGantry", &TrackBuilder::startGantry);
     d.field("startLineDistance", &TrackBuilder::startLineDistance);
     d.field("roadWidth", &TrackBuilder::roadWidth);
     d.field("wallHeight", &TrackBuilder::wallHeight);
@@ -304,9 +305,19 @@ void TrackBuilder::buildMarkings(const std::vector<Sample>& samples) {
     velox::Object& kerbs = scene()->createObject("Kerbs");
     kerbs.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::kerbs(samples, marked, kerbWidth, kerbColourA, kerbColourB));
 
+    const Sample start = sampleAt(startLineDistance);
     velox::Object& line = scene()->createObject("StartLine_Chequer");
     line.addComponent<velox::MeshRenderer>().setMesh(
-        TrackMeshes::chequer(sampleAt(startLineDistance), 1.6f, 2, {0.95f, 0.95f, 0.95f, 1.f}, {0.08f, 0.08f, 0.08f, 1.f}));
+        TrackMeshes::chequer(start, 1.6f, 2, {0.95f, 0.95f, 0.95f, 1.f}, {0.08f, 0.08f, 0.08f, 1.f}));
+    if (startGantry) {
+        // Upright over the line, its feet on the ground just outside the walls.
+        constexpr float kMadeForHalfSpan = 7.6f;
+        const glm::vec3 foot = start.position - kUp * 0.3f;
+        velox::Object& gantry = scene()->instantiate(*startGantry, foot, glm::quat(1, 0, 0, 0));
+        gantry.setName("Start_Gantry");
+        gantry.transform().lookAt(foot + glm::vec3(start.direction.x, 0.f, start.direction.z)); // lights toward the grid
+        gantry.transform().setLocalScale({(start.halfWidth + wallThickness + 1.f) / kMadeForHalfSpan, 1.f, 1.f});
+    }
 }
 
 velox::Object& TrackBuilder::place(const std::string& name, const Sample& s, float lateral, float lift) {

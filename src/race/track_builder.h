@@ -27,6 +27,9 @@ public:
     /// The start-line trigger ("StartLine_lapCounter"), placed across the road at
     /// `startLineDistance`.
     velox::Object* startLine = nullptr;
+    /// Shown over the start line, widened to the road (a template, e.g. the props' start
+    /// gantry: made for a 12 m road, standing on the ground at its origin); none: nothing.
+    velox::Object* startGantry = nullptr;
     /// Where the start line stands along the path, metres. A car's lap count rises as its
     /// distance passes the path's start, and the start line must see the new count when
     /// the car reaches it, so the line stands well after the path's start; far enough for
