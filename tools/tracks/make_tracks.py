@@ -44,6 +44,8 @@ COMPUTER_CARS = 3
 GRID_SLOTS = 4
 WALL_THICKNESS = 0.6  # the builder's default, for the scenery's clearance
 GROUND_DROP = 0.3     # the builder's ground lies this far below the lowest point of the road
+# How far the larger props reach from their origin, metres (trees keep clear of them).
+PROP_RADIUS = {"grandstand": 9.0, "billboard": 3.5, "fence_panel": 2.5}
 
 
 def is_track_owned(obj):
@@ -137,14 +139,16 @@ def sun(source):
 class Scenery:
     """Places template instances beside the road, clear of every part of it."""
 
-    def __init__(self, source, path):
+    def __init__(self, source, path, builder_fields):
         self.path = path
+        self.flat_margin = builder_fields.get("hillsFrom", 45)
         self.half_road = road_width(source) / 2 + WALL_THICKNESS
         self.samples = path.samples(2.0)
         self.ground = min(p[1] for p in self.samples) - GROUND_DROP
         self.rng = random.Random(source["scenery"].get("seed", 1))
         self.children = []
         self.counts = {}
+        self.footprints = []  # (x, z, radius) of each prop, kept clear of trees
 
     def clear_of_road(self, x, z, clearance):
         limit = (self.half_road + clearance) ** 2
@@ -179,35 +183,41 @@ class Scenery:
                 while at < end:
                     x, z = self.beside(at, side, rule.get("offset", 6) + row * rule.get("rowGap", 7)
                                        + self.rng.uniform(-jitter, jitter))
-                    if self.clear_of_road(x, z, rule.get("clearance", 3)):
+                    if self.clear_of_road(x, z, rule.get("clearance", 3)) and self.clear_of_props(x, z):
                         self.add(self.rng.choice(templates), x, z, self.rng.uniform(0, 360))
                     at += spacing * self.rng.uniform(0.75, 1.25)
 
     def prop(self, rule):
-        """A template beside the road, facing it (or along it, "face": "along"); with
-        "count", a row of them every "spacing" metres from "at" on."""
+        """A template beside the road, its front (the templates face -z) toward the road,
+        or with "face": "along" toward the cars coming up the road; with "count", a row of
+        them every "spacing" metres from "at" on."""
         side = rule["side"]
         for k in range(rule.get("count", 1)):
             at = rule["at"] + k * rule.get("spacing", 4)
             x, z = self.beside(at, side, rule.get("offset", 4))
             yaw = self.path.yaw(at)
-            facing = yaw if rule.get("face") == "along" else yaw - 90 * side
+            facing = yaw if rule.get("face") == "along" else yaw + 90 * side
             if not self.clear_of_road(x, z, rule.get("clearance", 1)):
                 raise ValueError(f"{rule['template']} at {at} m stands on the road")
             self.add(rule["template"], x, z, facing)
+            self.footprints.append((x, z, PROP_RADIUS.get(rule["template"], 1.0)))
+
+    def clear_of_props(self, x, z):
+        return all((px - x) ** 2 + (pz - z) ** 2 > (r + 2) ** 2 for px, pz, r in self.footprints)
 
     def woods(self, rule):
         """Trees scattered over the ground round the circuit, never near the road."""
         xs = [p[0] for p in self.samples]
         zs = [p[2] for p in self.samples]
-        margin = rule.get("margin", 50)
+        # Beyond the flat the ground rises into the hills; the trees stand on the flat.
+        margin = min(rule.get("margin", 50), self.flat_margin - 5)
         placed = 0
         for _ in range(rule["count"] * 20):
             if placed == rule["count"]:
                 break
             x = self.rng.uniform(min(xs) - margin, max(xs) + margin)
             z = self.rng.uniform(min(zs) - margin, max(zs) + margin)
-            if self.clear_of_road(x, z, rule.get("clearance", 12)):
+            if self.clear_of_road(x, z, rule.get("clearance", 12)) and self.clear_of_props(x, z):
                 self.add(self.rng.choice(rule.get("templates", ["tree_pine", "tree_round"])), x, z,
                          self.rng.uniform(0, 360))
                 placed += 1
@@ -241,19 +251,23 @@ def check_layout(source, path):
             raise ValueError(f"the grid and the start line need a straight from -5 m to 45 m; it turns at {at} m")
 
 
-def track_objects(source):
+def track_objects(source, shared_track):
     path = TrackPath(source["path"]["waypoints"])
     check_layout(source, path)
+    fields = next(c for c in builder(source, shared_track)["components"] if c["type"] == "TrackBuilder")
     return path, {
         "Track_Path": track_path(source),
         "TriggerAI": triggers(source, path),
         "Sun": sun(source),
-        "Scenery": Scenery(source, path).build(source["scenery"]),
+        "Scenery": Scenery(source, path, fields).build(source["scenery"]),
     }
 
 
 def make_scene(source, shared):
-    path, own = track_objects(source)
+    shared_track = next((o for o in shared["objects"] if o.get("name") == "Track"), None)
+    if shared_track is None:
+        raise ValueError("track_01.json has no \"Track\" object to take the shared form from")
+    path, own = track_objects(source, shared_track)
     objects, emitted = [], set()
 
     def emit(key, items):
