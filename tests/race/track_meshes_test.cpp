@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -112,8 +113,12 @@ TEST(TrackMeshes, GroundIsLevelRoundTheTrackAndRisesIntoHills) {
     for (const MeshVertex& v : mesh->vertices) {
         const glm::vec2 outside = glm::max(glm::abs(glm::vec2(v.position.x, v.position.z) - centre) - flat, glm::vec2(0.f));
         const float d = glm::length(outside);
-        if (d == 0) EXPECT_FLOAT_EQ(v.position.y, floor) << "level where the track is";
-        if (d >= band) EXPECT_GT(v.position.y, floor + 0.4f * height) << "a hill all round";
+        if (d == 0) {
+            EXPECT_FLOAT_EQ(v.position.y, floor) << "level where the track is";
+        }
+        if (d >= band) {
+            EXPECT_GT(v.position.y, floor + 0.4f * height) << "a hill all round";
+        }
         EXPECT_LE(v.position.y, floor + 1.4f * height);
         EXPECT_GT(v.normal.y, 0.f);
         highest = std::max(highest, v.position.y);

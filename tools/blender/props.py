@@ -6,7 +6,8 @@ standing on the ground at its origin (game axes, metres).
 "Cone" (traffic cone), "TyreStack" (three tyres, red and white), "Tree_Pine",
 "Tree_Round", "Barrier" (a red and white plastic block), "Marker_Board" (a distance
 board on two legs), "Start_Gantry" (the bridge over the start line: pillars 15.2 m apart,
-for a 12 m road between its walls, with a chequered beam and five start lights),
+for a 12 m road between its walls, with a chequered beam 8.3 m up, high enough to leave
+the sky in view of the chase cameras on the grid, and five start lights),
 "Grandstand" (16 m of stepped seats under a roof, the seats facing -z), "Fence_Panel"
 (4 m of catch fence on posts) and "Billboard" (a 6 m advertising board on legs, its face
 toward -z).
@@ -89,21 +90,21 @@ def marker_board():
 def start_gantry():
     b = vx.MeshBuilder()
     for x in (-7.6, 7.6):
-        b.box((x, 3.2, 0), (0.7, 6.4, 0.7), "#3A3D44")
+        b.box((x, 4.8, 0), (0.7, 9.6, 0.7), "#3A3D44")
         b.box((x, 0.15, 0), (1.1, 0.3, 1.1), "#8A8A8A")  # footing
-    b.box((0, 6.0, 0), (16.0, 1.3, 0.7), "#1E2026")
+    b.box((0, 9.0, 0), (16.0, 1.3, 0.7), "#1E2026")
     # The chequered band on both faces of the beam: two rows of squares.
     squares = 24
     for i in range(squares):
         x = -7.6 + 15.2 * (i + 0.5) / squares
-        for row, y in enumerate((5.8, 6.2)):
+        for row, y in enumerate((8.8, 9.2)):
             colour = "#F2F2F2" if (i + row) % 2 == 0 else "#141414"
             b.box((x, y, 0), (15.2 / squares, 0.4, 0.76), colour)
-    b.box((0, 6.72, 0), (16.0, 0.14, 0.8), "#D82020")  # red top edge
+    b.box((0, 9.72, 0), (16.0, 0.14, 0.8), "#D82020")  # red top edge
     for i in range(5):  # start lights under the beam, facing the grid (-z)
         x = -1.6 + 0.8 * i
-        b.box((x, 5.15, -0.1), (0.5, 0.4, 0.4), "#101010")
-        b.box((x, 5.15, -0.32), (0.3, 0.26, 0.06), "#E02818")
+        b.box((x, 8.15, -0.1), (0.5, 0.4, 0.4), "#101010")
+        b.box((x, 8.15, -0.32), (0.3, 0.26, 0.06), "#E02818")
     return b
 
 
