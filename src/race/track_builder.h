@@ -42,7 +42,7 @@ public:
     float wallThickness = 0.6f;
     /// The walls' surface against the cars (contact friction and bounce, see Collider).
     float wallFriction = 0;
-    float wallRestitution = 0;
+    float wallRestitution = 0.15f;
     /// Length of the straight pieces the road is built from, metres.
     float segmentLength = 2;
     float checkpointSpacing = 20;

@@ -36,7 +36,7 @@ nlohmann::json storeOf(const velox::test::ScratchDir& data) {
 }
 
 TEST(HeadlessRace, AnAutopilotRaceFinishesEveryCarAndReplaysWithTheSameSeed) {
-    const std::vector<std::string> race{"--autopilot", "--laps", "1", "--seed", "11", "--max-seconds", "120"};
+    const std::vector<std::string> race{"--autopilot", "--laps", "1", "--seed", "11", "--max-seconds", "90"};
     std::vector<std::string> asJson = race;
     asJson.push_back("--json");
 

@@ -48,7 +48,8 @@ public:
     void setTrigger(bool trigger);
 
     /// How a static collider's surface meets the bodies that touch it (Bullet's contact
-    /// friction and bounce, each multiplied with the body's own: 0.5 and 0 by default).
+    /// friction, multiplied with the body's own, and bounce, the larger of the two; 0.5
+    /// and 0 by default).
     /// A collider that belongs to a body takes the body's surface instead.
     float friction() const { return m_friction; }
     void setFriction(float friction);

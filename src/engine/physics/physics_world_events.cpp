@@ -100,6 +100,12 @@ bool smoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
     return true;
 }
 
+/// A contact bounces as much as the bouncier of its two surfaces (Bullet multiplies them,
+/// so a surface could never bounce a body whose own restitution is 0).
+btScalar bouncierSurface(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
 } // namespace
 
 WorldState::WorldState(Scene& s)
@@ -107,6 +113,7 @@ WorldState::WorldState(Scene& s)
     gContactStartedCallback = &contactStarted;
     gContactEndedCallback = &contactEnded;
     gContactAddedCallback = &smoothMeshContact;
+    gCalculateCombinedRestitutionCallback = &bouncierSurface;
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);
 }
