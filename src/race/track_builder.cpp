@@ -210,7 +210,7 @@ void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
         auto& look = land.addComponent<velox::MeshRenderer>();
         const glm::vec2 flat = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f + glm::vec2(hillsFrom);
         look.setMesh(TrackMeshes::terrain({centre.x, centre.z}, centre.y, flat, hillsBand, hillsHeight, 96, groundColourA,
-                                          groundColourB));
+                                          groundColourB, samples));
         look.setTexture(groundTexture);
         look.setCastShadows(false); // far hills would only darken the grass at their feet
     }

@@ -131,29 +131,51 @@ float rolling(float x, float z) {
 
 std::shared_ptr<velox::Mesh> terrain(const glm::vec2& centre, float floorHeight, const glm::vec2& flatHalfSize, float hillBand,
                                      float hillHeight, int cells, const glm::vec4& colourA, const glm::vec4& colourB,
-                                     float repeatMetres) {
+                                     const std::vector<TrackSection>& sections, float bankMetres, float repeatMetres) {
     auto mesh = std::make_shared<velox::Mesh>();
     cells = std::max(2, cells);
     const glm::vec2 half = flatHalfSize + glm::vec2(hillBand * 1.6f);
     const glm::vec2 step = half * 2.f / static_cast<float>(cells);
+    constexpr float kUnderRoad = 0.3f, kShoulder = 3.f;
     auto heightAt = [&](float x, float z) {
         // How far outside the level ground: a rounded rectangle round the track.
         const glm::vec2 outside = glm::max(glm::abs(glm::vec2(x, z) - centre) - flatHalfSize, glm::vec2(0.f));
         const float d = std::clamp(glm::length(outside) / hillBand, 0.f, 1.f);
         const float rise = d * d * (3 - 2 * d);
-        return floorHeight + hillHeight * rise * (0.45f + 0.9f * rolling(x, z));
+        float ground = floorHeight + hillHeight * rise * (0.45f + 0.9f * rolling(x, z));
+        // A bank up to the road where it runs above the ground: from just under its lower
+        // edge by the road, easing down to the ground further away.
+        for (const TrackSection& s : sections) {
+            const float under = std::min(s.edge(-1).y, s.edge(1).y) - kUnderRoad;
+            if (under <= ground) continue;
+            const float away = glm::length(glm::vec2(x - s.position.x, z - s.position.z)) - s.halfWidth - kShoulder;
+            const float t = std::clamp(away / bankMetres, 0.f, 1.f);
+            ground = std::max(ground, under + (ground - under) * (t * t * (3 - 2 * t)));
+        }
+        // Never above the road beside it (a higher stretch nearby banks up too), with room
+        // for the grid's triangles between their corners.
+        const float reach = kShoulder + glm::length(step);
+        for (const TrackSection& s : sections) {
+            const float away = glm::length(glm::vec2(x - s.position.x, z - s.position.z)) - s.halfWidth;
+            if (away < reach) ground = std::min(ground, std::min(s.edge(-1).y, s.edge(1).y) - kUnderRoad);
+        }
+        return ground;
     };
     const int row = cells + 1;
+    auto xAt = [&](int i) { return centre.x - half.x + step.x * static_cast<float>(i); };
+    auto zAt = [&](int j) { return centre.y - half.y + step.y * static_cast<float>(j); };
+    std::vector<float> heights(static_cast<std::size_t>(row * row));
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) heights[static_cast<std::size_t>(j * row + i)] = heightAt(xAt(i), zAt(j));
+    auto h = [&](int i, int j) { return heights[static_cast<std::size_t>(std::clamp(j, 0, cells) * row + std::clamp(i, 0, cells))]; };
     for (int j = 0; j <= cells; ++j)
         for (int i = 0; i <= cells; ++i) {
-            const float x = centre.x - half.x + step.x * static_cast<float>(i);
-            const float z = centre.y - half.y + step.y * static_cast<float>(j);
-            const float y = heightAt(x, z);
-            const float e = 0.5f;
-            const glm::vec3 normal = glm::normalize(glm::vec3(heightAt(x - e, z) - heightAt(x + e, z), 2 * e,
-                                                              heightAt(x, z - e) - heightAt(x, z + e)));
+            const float x = xAt(i), z = zAt(j), y = h(i, j);
+            const glm::vec3 normal = glm::normalize(glm::vec3((h(i - 1, j) - h(i + 1, j)) / (2 * step.x), 1.f,
+                                                              (h(i, j - 1) - h(i, j + 1)) / (2 * step.y)));
             // Patches of lighter and darker grass, darker up the hills.
-            const float k = std::clamp(rolling(z * 2.3f, x * 2.3f) * 0.8f + (y - floorHeight) / hillHeight * 0.4f, 0.f, 1.f);
+            const float k =
+                std::clamp(rolling(z * 2.3f, x * 2.3f) * 0.8f + (y - floorHeight) / std::max(hillHeight, 1.f) * 0.4f, 0.f, 1.f);
             mesh->add({{x, y, z}, normal, colourA + (colourB - colourA) * k, {x / repeatMetres, z / repeatMetres}});
         }
     for (int j = 0; j < cells; ++j)

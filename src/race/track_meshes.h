@@ -40,10 +40,14 @@ std::shared_ptr<velox::Mesh> chequer(const TrackSection& line, float depth, int 
 
 /// Grass round the track rising into a ring of hills: level at `floorHeight` within
 /// `flatHalfSize` of `centre` (x and z half sizes), then climbing over `hillBand` metres to
-/// hills up to `hillHeight` tall, out to the edge of the `cells` x `cells` grid. Texture
-/// coordinates are world metres / `repeatMetres`; colours vary gently between the two.
+/// hills up to `hillHeight` tall, out to the edge of the `cells` x `cells` grid. Where the
+/// road runs above the level ground, the grass rises to just under it (`sections`: the
+/// road; the banks ease back down over `bankMetres` beyond a shoulder by the road's edge),
+/// so no stretch of road floats. Texture coordinates are world metres / `repeatMetres`;
+/// colours vary gently between the two.
 std::shared_ptr<velox::Mesh> terrain(const glm::vec2& centre, float floorHeight, const glm::vec2& flatHalfSize, float hillBand,
                                      float hillHeight, int cells, const glm::vec4& colourA, const glm::vec4& colourB,
+                                     const std::vector<TrackSection>& sections = {}, float bankMetres = 30,
                                      float repeatMetres = 8);
 
 } // namespace TrackMeshes

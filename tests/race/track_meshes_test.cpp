@@ -129,5 +129,41 @@ TEST(TrackMeshes, GroundIsLevelRoundTheTrackAndRisesIntoHills) {
     EXPECT_GT(mesh->boundsMax().z, centre.y + flat.y + band);
 }
 
+// A road that runs 4 m above the level ground never floats: the grass banks up to just
+// under it and back down away from it.
+TEST(TrackMeshes, GroundBanksUpUnderARaisedRoad) {
+    std::vector<TrackSection> road = circle(40, 60);
+    for (TrackSection& s : road) s.position.y = 4;
+    const auto mesh = TrackMeshes::terrain({0, 0}, -0.3f, {100, 100}, 100, 20, 80, glm::vec4(1.f), glm::vec4(0.5f), road, 30);
+    int under = 0;
+    for (const MeshVertex& v : mesh->vertices) {
+        const float fromCentreLine = std::abs(glm::length(glm::vec2(v.position.x, v.position.z)) - 40);
+        if (fromCentreLine < 6) {
+            EXPECT_NEAR(v.position.y, 4 - 0.3f, 1e-3f) << "just under the road";
+            ++under;
+        }
+        if (fromCentreLine > 6 + 3 + 30 && glm::length(glm::vec2(v.position.x, v.position.z)) < 90) {
+            EXPECT_FLOAT_EQ(v.position.y, -0.3f) << "back down on the level ground";
+        }
+        if (fromCentreLine < 6 + 3 + 30) {
+            EXPECT_LE(v.position.y, 4 - 0.3f + 1e-3f) << "the bank never rises above the road";
+        }
+    }
+    EXPECT_GT(under, 50);
+}
+
+// Beside a low stretch of road, a higher one close by must not bank the grass up over it.
+TEST(TrackMeshes, GroundStaysUnderALowRoadBesideAHighOne) {
+    std::vector<TrackSection> road = circle(40, 90);
+    for (TrackSection& s : road) s.position.y = s.position.x > 0 ? 5.f : 1.f; // high on one side
+    const auto mesh = TrackMeshes::terrain({0, 0}, -0.3f, {100, 100}, 100, 20, 80, glm::vec4(1.f), glm::vec4(0.5f), road, 30);
+    for (const MeshVertex& v : mesh->vertices) {
+        const float fromCentreLine = std::abs(glm::length(glm::vec2(v.position.x, v.position.z)) - 40);
+        if (fromCentreLine < 9 && v.position.x < -10) {
+            EXPECT_LE(v.position.y, 1 - 0.3f + 1e-3f) << "at " << v.position.x << ", " << v.position.z;
+        }
+    }
+}
+
 } // namespace
 } // namespace velox::test
