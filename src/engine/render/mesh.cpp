@@ -10,18 +10,18 @@ std::atomic<std::uint64_t> g_nextMeshId{1};
 
 Mesh::Mesh() : m_id(g_nextMeshId++) {}
 
-glm::vec3 Mesh::boundsMin() const {
-    if (vertices.empty()) return glm::vec3(0.f);
-    glm::vec3 m = vertices[0].position;
-    for (const auto& v : vertices) m = glm::min(m, v.position);
-    return m;
-}
-
-glm::vec3 Mesh::boundsMax() const {
-    if (vertices.empty()) return glm::vec3(0.f);
-    glm::vec3 m = vertices[0].position;
-    for (const auto& v : vertices) m = glm::max(m, v.position);
-    return m;
+const Mesh::Bounds& Mesh::bounds() const {
+    if (m_boundsData == vertices.data() && m_boundsCount == vertices.size()) return m_bounds;
+    m_boundsData = vertices.data();
+    m_boundsCount = vertices.size();
+    m_bounds = Bounds{};
+    if (vertices.empty()) return m_bounds;
+    m_bounds.min = m_bounds.max = vertices[0].position;
+    for (const auto& v : vertices) {
+        m_bounds.min = glm::min(m_bounds.min, v.position);
+        m_bounds.max = glm::max(m_bounds.max, v.position);
+    }
+    return m_bounds;
 }
 
 } // namespace velox

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,12 +38,22 @@ public:
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    /// Smallest box holding every vertex (zero box when empty).
-    glm::vec3 boundsMin() const;
-    glm::vec3 boundsMax() const;
+    /// Smallest box holding every vertex (zero box when empty). Worked out once and kept
+    /// while the vertex list keeps its length and storage: the renderer asks for it many
+    /// times a frame. A mesh is not moved in place once shown (its GPU copy is not either).
+    glm::vec3 boundsMin() const { return bounds().min; }
+    glm::vec3 boundsMax() const { return bounds().max; }
 
 private:
+    struct Bounds {
+        glm::vec3 min{0.f}, max{0.f};
+    };
+    const Bounds& bounds() const;
+
     std::uint64_t m_id;
+    mutable Bounds m_bounds;
+    mutable const MeshVertex* m_boundsData = nullptr;
+    mutable std::size_t m_boundsCount = 0;
 };
 
 } // namespace velox

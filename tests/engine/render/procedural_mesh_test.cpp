@@ -115,5 +115,24 @@ TEST(ProceduralMesh, EveryMeshHasItsOwnId) {
     EXPECT_NE(procedural::box({1, 1, 1})->id(), procedural::box({1, 1, 1})->id());
 }
 
+TEST(MeshBounds, FollowTheVerticesAsTheyAreAddedAndReplaced) {
+    Mesh m;
+    EXPECT_EQ(m.boundsMin(), glm::vec3(0.f)) << "empty";
+    m.add({{1, 2, 3}});
+    m.add({{-1, 5, 0}});
+    EXPECT_EQ(m.boundsMin(), glm::vec3(-1, 2, 0));
+    EXPECT_EQ(m.boundsMax(), glm::vec3(1, 5, 3));
+    // Asked once already: a vertex added later still widens the box.
+    m.add({{0, -4, 9}});
+    EXPECT_EQ(m.boundsMin(), glm::vec3(-1, -4, 0));
+    EXPECT_EQ(m.boundsMax(), glm::vec3(1, 5, 9));
+    // A new list of the same length in new storage.
+    m.vertices = std::vector<MeshVertex>{{{7, 7, 7}}, {{8, 8, 8}}, {{9, 9, 9}}};
+    EXPECT_EQ(m.boundsMin(), glm::vec3(7));
+    EXPECT_EQ(m.boundsMax(), glm::vec3(9));
+    m.vertices.clear();
+    EXPECT_EQ(m.boundsMax(), glm::vec3(0.f)) << "emptied";
+}
+
 } // namespace
 } // namespace velox
