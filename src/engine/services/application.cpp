@@ -11,9 +11,10 @@ namespace velox {
 
 std::vector<QualitySettings> defaultQualityLevels() {
     return {
-        // Low keeps blob shadows; the others cast real ones and smooth edges.
+        // Low keeps blob shadows; the others cast real ones and smooth edges. Medium smooths
+        // them in one pass over the picture: a software renderer pays for every sample.
         {"Low", true, false, 0, 250, 0.25f, 0, 0},
-        {"Medium", false, true, 2, 600, 0.6f, 1024, 36},
+        {"Medium", false, true, 0, 600, 0.6f, 1024, 36, true},
         {"High", false, true, 8, 1500, 1.f, 2048, 70},
     };
 }

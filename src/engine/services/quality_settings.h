@@ -15,6 +15,7 @@ struct QualitySettings {
     float particleDensity = 1; ///< fraction of the particles emitters spawn (0..1)
     int shadowMapSize = 0;     ///< texels a side of the sun's shadow map; 0: no cast shadows
     float shadowDistance = 0;  ///< metres around the view that cast shadows cover
+    bool smoothEdges = false;  ///< without multisampling: one pass blending across hard edges
 };
 
 /// The game's levels, lowest first: Low, Medium, High.

@@ -5,6 +5,7 @@
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/procedural_mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -61,6 +62,38 @@ TEST(WindowOnDisplay, Child) {
     EXPECT_EQ(image.width, 800);
     EXPECT_EQ(image.height, 500);
     EXPECT_EQ(image.pixel(400, 250), 0x0000FFFFu);
+
+    // A yellow square turned on its corner. Low and Medium draw without multisampling;
+    // Medium alone leaves colours between the two along its slanted sides (smoothed), and
+    // keeps flat colour exactly as drawn.
+    auto& square = world.create("Square");
+    square.transform().setPosition({0, 0, 5});
+    square.transform().setEulerAngles({0, 0, 45});
+    auto& mesh = square.addComponent<MeshRenderer>();
+    mesh.setMesh(procedural::box({2, 2, 0.1f}));
+    mesh.setColour({1, 1, 0, 1});
+    mesh.setUnlit(true);
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(app.qualityLevels()[static_cast<std::size_t>(level)].name);
+        app.setQualityLevel(level, true);
+        ASSERT_EQ(app.quality().msaaSamples, 0);
+        renderer.requestScreenshot(shot);
+        world.stepFrames(1);
+        ASSERT_EQ(renderer.screenshotState(), Renderer::ScreenshotState::Written) << renderer.screenshotError();
+        ASSERT_TRUE(readImage(shot, image));
+        EXPECT_EQ(image.pixel(400, 250), 0xFFFF00FFu) << "inside the square";
+        EXPECT_EQ(image.pixel(20, 20), 0x0000FFFFu) << "far from it";
+        int between = 0;
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint32_t p = image.pixel(image.width / 2 - 60, y);
+            between += p != 0xFFFF00FFu && p != 0x0000FFFFu;
+        }
+        if (level == 1) {
+            EXPECT_GE(between, 2) << "both slanted sides blended";
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
 }
 
 TEST(WindowOnDisplay, OpensResizesAndDraws) {

@@ -8,6 +8,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/font.h"
 #include "engine/render/image_file.h"
+#include "engine/render/gl/gl_edge_smoother.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_msaa_target.h"
 #include "engine/render/gl/gl_program.h"
@@ -73,6 +74,7 @@ public:
         if (std::string e = m_shadowProgram.build(glsl::kShadowVertex, glsl::kShadowFragment); !e.empty()) return "shadow " + e;
         if (std::string e = m_skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment); !e.empty()) return "sky " + e;
         glGenVertexArrays(1, &m_emptyVao);
+        if (std::string e = m_smoother.init(); !e.empty()) m_engine.log().warning("edges will not be smoothed: {}", e);
         return m_ui.init();
     }
 
@@ -88,7 +90,8 @@ public:
         while (m_shadowMaps.size() < shadows.size()) m_shadowMaps.push_back(std::make_unique<GlShadowMap>());
         for (std::size_t i = 0; i < frame.cameras.size(); ++i)
             shadows[i].on = drawShadowMap(*frame.cameras[i], frame, *m_shadowMaps[i], shadows[i].viewProj);
-        const GLuint target = m_msaa.bind(screen, frame.quality.msaaSamples);
+        GLuint target = m_msaa.bind(screen, frame.quality.msaaSamples);
+        const bool smoothing = !target && frame.quality.smoothEdges && (target = m_smoother.bind(screen)) != 0;
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -99,7 +102,8 @@ public:
         // The interface goes on after the samples are resolved: its glyphs and panels are
         // smooth already, and painting them once per pixel is cheaper.
         glDisable(GL_SCISSOR_TEST); // the resolve covers the whole window
-        if (target) m_msaa.resolve(screen);
+        if (smoothing) m_smoother.resolve(screen);
+        else if (target) m_msaa.resolve(screen);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
         if (frame.ui) m_ui.paint(*frame.ui, screen);
@@ -373,6 +377,7 @@ private:
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;
     GlMsaaTarget m_msaa;
+    GlEdgeSmoother m_smoother;
 };
 
 } // namespace
