@@ -33,6 +33,37 @@ struct HotPlugWorld : ControlsWorld {
         pad.reset();
         step(2);
     }
+    /// A button of the pad goes down, then up.
+    void press(SdlVirtualPad& pad, int sdlButton) {
+        pad.setButton(sdlButton, true);
+        step(2);
+        pad.setButton(sdlButton, false);
+        step(2);
+    }
+    /// Starts SDL's pads; false (with SDL's reason) where it cannot make virtual ones.
+    bool startSdlPads(std::string& why) {
+        if (!input->startSdl()) {
+            why = "SDL's pads cannot start here";
+            return false;
+        }
+        if (!SdlVirtualPad::attach(&why)) return false;
+        step(2);
+        return true;
+    }
+    /// Plugs in player 1's pad and opens the page in player 1's pad view; returns the pad.
+    std::unique_ptr<SdlVirtualPad> openInPadView() {
+        auto own = plug();
+        open();
+        toggleDevice(1);
+        return own;
+    }
+    /// The same, and a capture started on the row.
+    std::unique_ptr<SdlVirtualPad> padCapture(const char* row) {
+        auto own = openInPadView();
+        select(row);
+        tap(Key::Return);
+        return own;
+    }
     /// The page waits for a binding on the row, which shows it.
     bool waiting(const char* row) const { return setup->b_WaitForInputs && label(row) == SetupInputs::kPressKey; }
     /// Nothing is held any more: no key, no pad button, no pad axis away from rest.
@@ -82,14 +113,7 @@ const HotPlugCase kCases[] = {
      [](HotPlugWorld& w, SdlVirtualPad*) { w.tap(keyCodeFromName("W")); }, false, PrefKeys::SlotAcceleration, "W",
      "Btn_Acceleration_J1"},
     {"a capture on player 1's pad while a second pad comes and goes",
-     [](HotPlugWorld& w) {
-         auto own = w.plug();
-         w.open();
-         w.toggleDevice(1);
-         w.select("Btn_Validate_J1");
-         w.tap(Key::Return);
-         return own;
-     },
+     [](HotPlugWorld& w) { return w.padCapture("Btn_Validate_J1"); },
      [](HotPlugWorld& w, int i) {
          auto other = w.plug();
          ASSERT_TRUE(other);
@@ -100,22 +124,10 @@ const HotPlugCase kCases[] = {
          w.unplug(other);
          ASSERT_TRUE(w.waiting("Btn_Validate_J1"));
      },
-     [](HotPlugWorld& w, SdlVirtualPad* own) {
-         own->setButton(SdlX, true);
-         w.step(2);
-         own->setButton(SdlX, false);
-         w.step(2);
-     },
+     [](HotPlugWorld& w, SdlVirtualPad* own) { w.press(*own, SdlX); },
      true, PrefKeys::SlotValidate, "Joystick1Button18", "Btn_Validate_J1"},
     {"a stick capture on player 1's pad while a second pad comes and goes",
-     [](HotPlugWorld& w) {
-         auto own = w.plug();
-         w.open();
-         w.toggleDevice(1);
-         w.select("Btn_Right_J1");
-         w.tap(Key::Return);
-         return own;
-     },
+     [](HotPlugWorld& w) { return w.padCapture("Btn_Right_J1"); },
      [](HotPlugWorld& w, int) {
          auto other = w.plug();
          ASSERT_TRUE(other);
@@ -137,12 +149,7 @@ class HotPlugDuringACapture : public ::testing::TestWithParam<HotPlugCase> {};
 TEST_P(HotPlugDuringACapture, GoesOnWaitingAndTakesTheAnswerAfterwards) {
     const HotPlugCase& c = GetParam();
     HotPlugWorld w;
-    ASSERT_TRUE(w.input->startSdl());
-    {
-        std::string error;
-        if (!SdlVirtualPad::attach(&error)) GTEST_SKIP() << "no virtual pads here: " << error;
-        w.step(2);
-    }
+    if (std::string why; !w.startSdlPads(why)) GTEST_SKIP() << "no virtual pads here: " << why;
     std::unique_ptr<SdlVirtualPad> stays = c.start(w);
     ASSERT_TRUE(w.waiting(c.row));
     const std::string before = w.stored(1, c.pad, c.slot);
@@ -178,13 +185,8 @@ class PadGoneDuringACapture : public ::testing::TestWithParam<bool> {};
 TEST_P(PadGoneDuringACapture, EndsItCleanlyEveryTimeAndTheNextOneWorks) {
     const bool secondPad = GetParam();
     HotPlugWorld w;
-    ASSERT_TRUE(w.input->startSdl());
-    std::string error;
-    auto pad = SdlVirtualPad::attach(&error);
-    if (!pad) GTEST_SKIP() << "no virtual pads here: " << error;
-    w.step(2);
-    w.open();
-    w.toggleDevice(1);
+    if (std::string why; !w.startSdlPads(why)) GTEST_SKIP() << "no virtual pads here: " << why;
+    auto pad = w.openInPadView();
     ASSERT_EQ(w.setup->s_ControllerType, SetupInputs::kGamepad);
     const std::string bound = w.label("Btn_Respawn_J1");
     const std::string stored = w.stored(1, true, PrefKeys::SlotRespawn);
@@ -206,10 +208,7 @@ TEST_P(PadGoneDuringACapture, EndsItCleanlyEveryTimeAndTheNextOneWorks) {
         ASSERT_TRUE(w.events->sendNavigationEvents);
         ASSERT_TRUE(w.nothingHeld()) << "the button went with its pad";
         if (other) {
-            other->setButton(SdlX, true); // now pad 1 of the list, but not the capture's pad
-            w.step(2);
-            other->setButton(SdlX, false);
-            w.step(2);
+            w.press(*other, SdlX); // now pad 1 of the list, but not the capture's pad
             ASSERT_EQ(w.stored(1, true, PrefKeys::SlotRespawn), stored);
             other.reset();
             w.step(2);
@@ -227,10 +226,7 @@ TEST_P(PadGoneDuringACapture, EndsItCleanlyEveryTimeAndTheNextOneWorks) {
     w.select("Btn_Respawn_J1");
     w.tap(Key::Return);
     ASSERT_TRUE(w.waiting("Btn_Respawn_J1"));
-    pad->setButton(SdlX, true);
-    w.step(2);
-    pad->setButton(SdlX, false);
-    w.step(2);
+    w.press(*pad, SdlX);
     EXPECT_EQ(w.stored(1, true, PrefKeys::SlotRespawn), "Joystick1Button18");
     EXPECT_FALSE(w.setup->b_WaitForInputs);
 }
