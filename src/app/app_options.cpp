@@ -67,7 +67,10 @@ std::string appUsage() {
        velox race --headless [RACE OPTION]...
        velox bench handling [--car NAME]
        velox bench race [--races N] [--difficulty LEVEL] [--track NAME] [--laps N] [--memory]
-       velox thumbnails     render the menus' track pictures into the content folder
+       velox render-thumbnails [--track NAME]...
+                            render each track's preview and background pictures of
+                            the track page into the content folder (needs a window;
+                            "velox thumbnails" is the same)
        velox inspect FILE.glb
 Velox: an arcade racing game for one or two players.
 
@@ -155,6 +158,7 @@ std::string parseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     if (!out.screenshot.empty() && out.headless)
         return "--screenshot needs a window; without a display run it under Xvfb: xvfb-run velox --screenshot FILE";
     if (!out.command.empty() && out.command != "race" && out.command != "bench" && out.command != "thumbnails" &&
+        out.command != "render-thumbnails" &&
         out.command != "inspect")
         return "unknown command '" + out.command + "'";
     return {};

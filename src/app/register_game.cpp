@@ -29,13 +29,18 @@
 #include "input/mobile_init_after_pause.h"
 #include "input/setup_default_inputs.h"
 #include "input/setup_inputs.h"
+#include "input/move_with_touch_controls.h"
 #include "input/show_with_touch_controls.h"
+#include "race/best_lap_display.h"
 #include "race/cam_follow.h"
 #include "race/chase_camera_guard.h"
 #include "race/countdown.h"
+#include "race/countdown_view.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
 #include "race/leaderboard_system.h"
+#include "race/minimap.h"
+#include "race/speedometer.h"
 #include "race/time_result.h"
 #include "race/letter_wheel.h"
 #include "race/pause_manager.h"
@@ -67,6 +72,11 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<PauseManager>();
     types.addComponent<LetterWheel>();
     types.addComponent<TrackBuilder>();
+    // Race HUD
+    types.addComponent<CountdownView>();
+    types.addComponent<BestLapDisplay>();
+    types.addComponent<Speedometer>();
+    types.addComponent<Minimap>();
     // Vehicles
     types.addComponent<CarController>();
     types.addComponent<CarAI>();
@@ -80,6 +90,7 @@ void registerGameTypes(velox::TypeRegistry& types) {
     types.addComponent<SetupDefaultInputs>();
     types.addComponent<MobileButtons>();
     types.addComponent<MobileInitAfterPause>();
+    types.addComponent<MoveWithTouchControls>();
     types.addComponent<ShowWithTouchControls>();
     types.addComponent<CheckForInputs>();
     types.addComponent<SetupInputs>();

@@ -135,7 +135,8 @@ int runVelox(const std::vector<std::string>& args) {
         }
     }
     if (options.command == "race") return runRaceCommand(*engine, options, platform);
-    if (options.command == "thumbnails") return runThumbnailsCommand(*engine, platform);
+    if (options.command == "render-thumbnails" || options.command == "thumbnails")
+        return runThumbnailsCommand(*engine, options, platform);
     const std::string load = options.scene.empty() ? engine->scenes().loadNow(0) : engine->scenes().loadNow(options.scene);
     if (!load.empty()) return 1; // already logged with file, path and problem
     // (velox race keeps the default signals until its own loop looks at stopSignal().)

@@ -1,4 +1,5 @@
 #include "app/app_options.h"
+#include "app/thumbnails_command.h"
 #include "support/scratch_dir.h"
 #include "e2e/run_process.h"
 
@@ -155,6 +156,50 @@ TEST(AppOptions, ParsesLongOptionsAndRefusesBadOnes) {
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.seed.value_or(0), 7u);
     EXPECT_EQ(resolveDataDir(o), "/tmp/x");
+}
+
+TEST(ThumbnailOptions, TracksByNameAndNothingElse) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+        std::vector<std::string> tracks;
+    };
+    const Case cases[] = {
+        {{}, "", {}},
+        {{"--track", "Track_02"}, "", {"track_02"}},
+        {{"--track=TRACK_01", "--track", "track_03"}, "", {"track_01", "track_03"}},
+        {{"--track"}, "option '--track' needs a track name", {}},
+        {{"--track="}, "not an empty one", {}},
+        {{"--track", ""}, "not an empty one", {}},
+        {{"--fast"}, "unknown option '--fast'", {}},
+        {{"Track_01"}, "unknown option 'Track_01'", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        ThumbnailOptions o;
+        const std::string e = parseThumbnailOptions(c.args, o);
+        if (c.error.empty()) {
+            EXPECT_EQ(e, "");
+            EXPECT_EQ(o.tracks, c.tracks);
+        } else {
+            EXPECT_NE(e.find(c.error), std::string::npos) << e;
+        }
+    }
+    EXPECT_EQ(trackPreviewFile("Track_01"), "pictures/track_01_preview.png");
+    EXPECT_EQ(trackBackgroundFile("Track_01"), "pictures/track_01_background.png");
+}
+
+TEST_F(CommandLine, RenderThumbnailsWithoutAWindowSaysHowToRunIt) {
+    for (const char* name : {"render-thumbnails", "thumbnails"}) {
+        SCOPED_TRACE(name);
+        const auto r = runVelox({name, "--headless", "--data-dir", dir.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find("needs a window"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("xvfb-run -a velox"), std::string::npos) << r.output;
+    }
+    const auto bad = runVelox({"render-thumbnails", "--headless", "--speed", "2", "--data-dir", dir.string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("unknown option '--speed'"), std::string::npos) << bad.output;
 }
 
 } // namespace

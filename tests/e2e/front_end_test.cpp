@@ -66,7 +66,7 @@ TEST_F(FrontEnd, AFirstRunGoesFromConsentThroughTheMenusIntoARaceAndBackAndTheNe
 }
 
 // With --autopilot the computer drives player 1's car through a whole Arcade race that
-// the menus set up; the results page's "Main menu" button (right of Restart) leads back
+// the menus set up; the results page's "MAIN MENU" button (right of RESTART) leads back
 // to the menu's track page. Nobody presses Escape, so only the results page can leave
 // the race.
 TEST_F(FrontEnd, TheAutopilotFinishesARaceStartedFromTheMenusAndTheResultsPageLeadsBackToTheMenu) {

@@ -77,6 +77,75 @@ TEST_F(Screenshot, TheSampleSceneShowsLitGeometryAndText) {
     EXPECT_GT(white, 100) << "no text drawn";
 }
 
+// The same words in both weights of the family, one above the other: the bold line
+// carries clearly more ink and runs wider.
+TEST_F(Screenshot, BoldTextIsDrawnInTheBoldFace) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build_list.json") << R"({"scenes": [{"name": "Type", "file": "scenes/type.json"}]})";
+    std::ofstream(content / "scenes/type.json") << R"({
+      "name": "Type",
+      "objects": [
+        { "name": "Camera", "components": [ { "type": "Camera", "backgroundColour": "#000000FF" } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [
+            { "name": "Regular", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [40, -100], "sizeDelta": [1800, 200] },
+              { "type": "Text", "text": "CHOOSE A TRACK", "fontSize": 120 } ] },
+            { "name": "Bold", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [40, -600], "sizeDelta": [1800, 200] },
+              { "type": "Text", "text": "CHOOSE A TRACK", "fontSize": 120, "bold": true } ] } ] }
+      ] })";
+    const PixelImage image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    auto ink = [&](int y0, int y1, int& right) {
+        long sum = 0;
+        right = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int v = rgbAt(image, x, y).g;
+                sum += v;
+                if (v > 128) right = std::max(right, x);
+            }
+        return sum;
+    };
+    int regularRight = 0, boldRight = 0;
+    const long regular = ink(20, 110, regularRight), bold = ink(190, 290, boldRight);
+    EXPECT_GT(regular, 0) << "no regular text drawn";
+    EXPECT_GT(bold, regular * 1.2) << "the bold line is no heavier than the regular one";
+    EXPECT_GT(boldRight, regularRight + 10) << "the bold line is no wider";
+}
+
+// A picture stretched over the whole window, white at the top and black at the bottom:
+// each edge keeps its own colour, with nothing wrapping in from the opposite side.
+TEST_F(Screenshot, AStretchedPictureKeepsItsOwnEdges) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    std::vector<std::uint8_t> rgba(4 * 4 * 8, 0);
+    for (int i = 0; i < 4 * 4; ++i) rgba[static_cast<std::size_t>(i)] = 255; // the top row white and opaque
+    for (int i = 3; i < 4 * 4 * 8; i += 4) rgba[static_cast<std::size_t>(i)] = 255;
+    ASSERT_TRUE(writePng((content / "edges.png").string(), 4, 8, rgba.data(), false));
+    std::ofstream(content / "edges.json") << R"({"type": "Picture", "image": "edges.png", "size": [4, 8]})";
+    std::ofstream(content / "build_list.json") << R"({"scenes": [{"name": "Edges", "file": "scenes/edges.json"}]})";
+    std::ofstream(content / "scenes/edges.json") << R"({
+      "name": "Edges",
+      "objects": [
+        { "name": "Camera", "components": [ { "type": "Camera", "backgroundColour": "#FF0000FF" } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [ { "name": "Picture", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            { "type": "Image", "picture": "edges.json" } ] } ] }
+      ] })";
+    const PixelImage image = shoot({"--content-dir", content.string(), "--resolution", "640x360"});
+    ASSERT_EQ(image.width, 640);
+    for (int x : {0, 320, 639}) {
+        EXPECT_GT(rgbAt(image, x, 0).g, 240) << "the top edge at " << x << " is not the picture's white";
+        EXPECT_LT(rgbAt(image, x, 359).g, 15) << "the bottom edge at " << x << " is not the picture's black";
+    }
+}
+
 TEST_F(Screenshot, SplitScreenCamerasFillTheirOwnHalves) {
     const fs::path content = dir / "content";
     fs::create_directories(content / "scenes");
@@ -125,32 +194,6 @@ TEST_F(Screenshot, TheCarPageShowsTheCarOnItsLitStandBehindThePage) {
     EXPECT_GT(title, 100) << "the page title over the room";
 }
 
-TEST_F(Screenshot, TheThumbnailsCommandRendersEachTrackIntoTheContentFolder) {
-    const fs::path content = test::contentStartingOn(dir, "Track_01", "scenes/tracks/track_01.json", "pictures");
-    const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY, "thumbnails",
-                                       "--data-dir", (dir / "data").string(), "--content-dir", content.string(),
-                                       "--resolution", "640x360"},
-                                      {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    PixelImage image;
-    ASSERT_TRUE(readImage((content / "pictures" / "track_01.png").string(), image)) << run.output;
-    EXPECT_EQ(image.width, 640);
-    int road = 0, hud = 0;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2) {
-            const Rgb p = rgbAt(image, x, y);
-            road += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 40 && p.r < 140; // grey tarmac
-        }
-    // The race's lap and position boxes would stand dark in the top left corner.
-    for (int y = 10; y < 70; ++y)
-        for (int x = 10; x < 230; ++x) {
-            const Rgb p = rgbAt(image, x, y);
-            hud += p.r < 60 && p.g < 70 && p.b < 100;
-        }
-    EXPECT_GT(road, 1000) << "the track's road is in the picture";
-    EXPECT_LT(hud, 300) << "and the race's interface is not";
-}
-
 /// Share of a region's pixels (fractions of the image, x0..x1, y0..y1 from the top
 /// left) that pass a test.
 template <typename Test>
@@ -159,6 +202,56 @@ double shareOf(const PixelImage& image, double x0, double y0, double x1, double 
     for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
         for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x, ++all) hits += test(rgbAt(image, x, y));
     return all ? static_cast<double>(hits) / all : 0;
+}
+
+// The track page's pictures come from the tracks themselves: every track of the build
+// list (here the same track under two names) gets an overview from high above and a low
+// view along the start straight, and `--track` picks some of them.
+TEST_F(Screenshot, RenderThumbnailsDrawsAPreviewAndABackgroundOfEachTrack) {
+    const fs::path content = test::contentStartingOn(dir, "Track_01", "scenes/tracks/track_01.json", "pictures");
+    std::ofstream(content / "build_list.json", std::ios::trunc)
+        << R"({"scenes": [{"name": "Track_01", "file": "scenes/tracks/track_01.json"},)"
+        << R"( {"name": "Track_Twin", "file": "scenes/tracks/track_01.json"}]})";
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", VELOX_TEST_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--data-dir", (dir / "data").string(), "--content-dir", content.string(), "--resolution", "640x360"});
+        return test::runProcess(argv, {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+    };
+    const fs::path pictures = content / "pictures";
+
+    const auto one = run({"render-thumbnails", "--track", "track_twin"});
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_TRUE(fs::exists(pictures / "track_twin_preview.png"));
+    EXPECT_TRUE(fs::exists(pictures / "track_twin_background.png"));
+    EXPECT_FALSE(fs::exists(pictures / "track_01_preview.png")) << "--track renders only the tracks it names";
+
+    const auto unknown = run({"render-thumbnails", "--track", "Nowhere"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.output.find("the build list has no track 'nowhere'"), std::string::npos) << unknown.output;
+
+    const auto all = run({"thumbnails"}); // the older name does the same
+    ASSERT_EQ(all.exitCode, 0) << all.output;
+    for (const char* track : {"track_01", "track_twin"}) {
+        SCOPED_TRACE(track);
+        PixelImage preview, background;
+        ASSERT_TRUE(readImage((pictures / (std::string(track) + "_preview.png")).string(), preview)) << all.output;
+        ASSERT_TRUE(readImage((pictures / (std::string(track) + "_background.png")).string(), background)) << all.output;
+        EXPECT_EQ(preview.width, 640);
+        EXPECT_EQ(background.width, 640);
+        const auto road = [](Rgb p) { return std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 40 && p.r < 140; };
+        const auto sky = [](Rgb p) { return p.b > p.r + 25 && p.b > 150; };
+        const auto hud = [](Rgb p) { return p.r < 60 && p.g < 70 && p.b < 100; };
+        // The overview: road spread over the picture, and none of the race's interface
+        // (the lap and position boxes would stand dark in the top left corner).
+        EXPECT_GT(shareOf(preview, 0, 0, 1, 1, road), 0.02) << "the circuit's road is in the overview";
+        EXPECT_LT(shareOf(preview, 0.02, 0.03, 0.36, 0.2, hud), 0.3) << "and the race's interface is not";
+        // The low view: sky over the horizon, the start straight filling the bottom.
+        EXPECT_GT(shareOf(background, 0.1, 0.0, 0.9, 0.15, sky), 0.5) << "no sky over the low view";
+        EXPECT_GT(shareOf(background, 0.1, 0.8, 0.9, 1.0, road), 0.3) << "no road under the low view";
+        EXPECT_GT(shareOf(background, 0.1, 0.8, 0.9, 1.0, road), shareOf(preview, 0.1, 0.8, 0.9, 1.0, road))
+            << "the two pictures are different views";
+    }
 }
 
 // A race frame from player 1's chase camera: sky above, road ahead and below, player 1's
@@ -180,6 +273,35 @@ TEST_F(Screenshot, ARaceFrameShowsSkyRoadAndTheCarWhereTheyBelong) {
         // The sky is a gradient: deeper blue overhead than at the horizon.
         const Rgb top = rgbAt(image, 320, 3), low = rgbAt(image, 320, static_cast<int>(0.09 * image.height));
         EXPECT_GT(top.b - top.r, low.b - low.r) << "a flat sky";
+    }
+}
+
+// A two-player race, during the countdown and once it runs: each player's HUD (the
+// accent-coloured captions, edges and countdown digits) is drawn inside that player's
+// half; nothing of it crosses or touches the divider.
+TEST_F(Screenshot, TheSplitScreenHudStaysInsideEachHalf) {
+    const auto accent = [](Rgb p) { return p.r > 200 && p.g > 160 && p.g < 235 && p.b < 120; };
+    for (const char* after : {"1.3", "5"}) {
+        SCOPED_TRACE(std::string("after ") + after + " s");
+        // No yellow or orange car on the grid: only the HUD is yellow.
+        const PixelImage image = shoot({"race", "--players", "2", "--cars", "comet,bison,viper,boxer", "--resolution", "640x360",
+                                        "--after", after});
+        ASSERT_EQ(image.width, 640);
+        // A band of 16 pixels about the divider: the HUD keeps its margin from the edges of
+        // each view, so only the two cameras' pictures are there.
+        EXPECT_EQ(shareOf(image, 0.4875, 0, 0.5125, 1, accent), 0) << "HUD drawn across the divider";
+        // Each half has its own column of boxes top left and speedometer bottom right.
+        for (double half : {0.0, 0.5}) {
+            SCOPED_TRACE(half == 0 ? "left half" : "right half");
+            EXPECT_GT(shareOf(image, half + 0.01, 0.02, half + 0.25, 0.3, accent), 0.01) << "no lap, time and best boxes";
+            EXPECT_GT(shareOf(image, half + 0.2, 0.75, half + 0.49, 0.98, accent), 0.003) << "no speedometer";
+            const double digit = shareOf(image, half + 0.15, 0.3, half + 0.35, 0.5, accent);
+            if (std::string(after) == "1.3") {
+                EXPECT_GT(digit, 0.02) << "no countdown digit in the middle of the half";
+            } else {
+                EXPECT_LT(digit, 0.002) << "the countdown is over";
+            }
+        }
     }
 }
 

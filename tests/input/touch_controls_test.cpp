@@ -9,7 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "input/mobile_buttons.h"
 #include "input/mobile_init_after_pause.h"
 #include "race/game_manager.h"
@@ -56,6 +58,29 @@ TEST(TouchControls, HiddenWithoutATouchScreenAndNotBroughtBackAfterPause) {
     EXPECT_FALSE(t.resume()->b_MobileInputActivated);
     t.resume()->ActivateMobileInput();
     EXPECT_FALSE(t.group()->activeSelf());
+}
+
+// On a touch screen player 1's HUD boxes (minimap, speedometer, position) move aside so
+// that no touch button covers any of them.
+TEST(TouchControls, PlayerOnesHudKeepsClearOfTheButtons) {
+    TouchTrack t(true);
+    ASSERT_EQ(t.loaded, "");
+    t.world.stepFrames(2);
+    t.world.scene().system<UiSystem>().layout();
+    Object* hud = t.world.scene().find("HUD_P1");
+    ASSERT_NE(hud, nullptr);
+    std::vector<Image*> boxes;
+    hud->getComponentsInChildren<Image>(boxes);
+    ASSERT_GT(boxes.size(), 5u);
+    for (const char* name : {"Btn_Left", "Btn_Right", "Btn_Acce", "Btn_Break", "Btn_Respawn"}) {
+        const auto* button = t.group()->findChild(name)->getComponent<RectTransform>();
+        for (const Image* box : boxes) {
+            const auto* r = box->object().getComponent<RectTransform>();
+            const bool overlap = r->screenMin().x < button->screenMax().x && button->screenMin().x < r->screenMax().x &&
+                                 r->screenMin().y < button->screenMax().y && button->screenMin().y < r->screenMax().y;
+            EXPECT_FALSE(overlap) << name << " covers " << box->object().name();
+        }
+    }
 }
 
 // Each of the five buttons operates exactly its own control.

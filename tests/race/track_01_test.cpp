@@ -10,10 +10,19 @@
 #include "engine/data/content_library.h"
 #include "engine/path/track_path.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/ui/camera_rect.h"
+#include "engine/ui/polyline.h"
 #include "engine/ui/text.h"
 #include "frontend/menu_manager.h"
+#include "race/best_lap_display.h"
+#include "race/cam_follow.h"
+#include "race/countdown.h"
+#include "race/countdown_view.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
+#include "race/minimap.h"
+#include "race/speedometer.h"
 #include "common/pref_keys.h"
 #include "race/track_builder.h"
 #include "vehicle/car_controller.h"
@@ -151,6 +160,35 @@ TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
         EXPECT_TRUE(shown(lc.Txt_P1_Lap)) << what;
         EXPECT_TRUE(shown(lc.Txt_Timer)) << what;
         for (const Text* label : {lc.Txt_P2, lc.Txt_P2_Lap, lc.Txt_P2_Timer}) EXPECT_EQ(shown(label), c.p2) << what;
+
+        // Each shown HUD sits over its own player's camera and its widgets are that player's.
+        const Game_Manager& gm = *Game_Manager::instance;
+        for (int p = 1; p <= (c.p2 ? 2 : 1); ++p) {
+            SCOPED_TRACE(what + ", player " + std::to_string(p));
+            const Object* hud = t.world.scene().find("HUD_P" + std::to_string(p));
+            ASSERT_NE(hud, nullptr);
+            const auto* fit = hud->getComponent<CameraRect>();
+            ASSERT_TRUE(fit && fit->camera());
+            EXPECT_EQ(&fit->camera()->object(), &(p == 1 ? gm.cam_P1 : gm.cam_P2)->object());
+            const auto* meter = hud->getComponentInChildren<Speedometer>();
+            const auto* best = hud->getComponentInChildren<BestLapDisplay>();
+            const auto* map = hud->getComponentInChildren<Minimap>();
+            ASSERT_TRUE(meter && best && map);
+            EXPECT_EQ(meter->playerNumber, p);
+            EXPECT_EQ(best->playerNumber, p);
+            EXPECT_EQ(map->playerNumber, p);
+            EXPECT_TRUE(meter->txt_Speed && meter->rect_Bar && best->txt_BestLap);
+            EXPECT_EQ(map->list_CarDots.size(), 4u);
+            ASSERT_FALSE(map->list_TrackLines.empty());
+            for (const Polyline* line : map->list_TrackLines) EXPECT_FALSE(line->points.empty()) << "the track drawn from Track_Path";
+            // The countdown shows in this half: its own label in player 1's, a view of it in player 2's.
+            std::vector<CountdownView*> views;
+            hud->getComponentsInChildren<CountdownView>(views);
+            EXPECT_FALSE(views.empty());
+            if (p == 1) {
+                EXPECT_TRUE(gm.countdown->txt_Countdown && gm.countdown->txt_Countdown->object().transform().parent() == &hud->transform());
+            }
+        }
     }
 }
 

@@ -5,7 +5,8 @@ scene that shows it on its own (content/scenes/controls.json).
 
 The page: two player columns side by side, each with its device switch, nine rows (the
 action's name and its binding) and a message line; restore defaults and back along the
-bottom. The look follows the menus: dark blue ground, white text, amber for the focus.
+bottom. The look follows the menus: dark blue ground, cards with the amber strip, bold titles and
+captions, and the menus' focus look (brighter, amber outline, a little larger).
 Change this script, not the JSON it writes.
 """
 
@@ -15,8 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "menus"))
 # The menus' look and building blocks, so the page matches the pages around it.
-from ui import (ACCENT, BUTTON_DISABLED, BUTTON_HOVER, BUTTON_NORMAL, BUTTON_PRESSED,  # noqa: E402
-                BUTTON_SELECTED, MUTED, PANEL, TEXT, Node as MenuNode, rect, stretch)
+from ui import (ACCENT, MUTED, PANEL, TEXT, Node as MenuNode, button_states, rect, stretch)  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
@@ -60,9 +60,11 @@ class Node(MenuNode):
         return "/".join(reversed(parts))
 
 
-def label(parent, name, text, pos, size, font=32, align="MiddleLeft", colour=TEXT, anchor=(0, 1), pivot=(0, 1)):
-    return Node(name, parent, [rect(pos, size, anchor, pivot),
-                               {"type": "Text", "text": text, "fontSize": font, "alignment": align, "colour": colour}])
+def label(parent, name, text, pos, size, font=32, align="MiddleLeft", colour=TEXT, anchor=(0, 1), pivot=(0, 1), bold=False):
+    t = {"type": "Text", "text": text, "fontSize": font, "alignment": align, "colour": colour}
+    if bold:
+        t["bold"] = True
+    return Node(name, parent, [rect(pos, size, anchor, pivot), t])
 
 
 def panel(parent, name, pos, size, colour, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
@@ -71,11 +73,13 @@ def panel(parent, name, pos, size, colour, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
 
 def button(parent, name, caption, pos, size, on_click, root, font=32, anchor=(0, 1), pivot=(0, 1), tag=None, caption_name="txt"):
     node = Node(name, parent, [rect(pos, size, anchor, pivot), {"type": "Image", "colour": "#FFFFFFFF"}], tag=tag)
+    # The rows are long and thin: they grow less than the menus' big buttons.
+    states = button_states()
+    if size[1] < 60:
+        states["focusScale"] = 1.03
     node.components.append({"type": "Button", "targetGraphic": {"ref": node.path(root), "component": "Image"},
-                            "onClick": on_click, "normalColour": BUTTON_NORMAL, "highlightedColour": BUTTON_HOVER,
-                            "selectedColour": BUTTON_SELECTED, "pressedColour": BUTTON_PRESSED,
-                            "disabledColour": BUTTON_DISABLED})
-    label(node, caption_name, caption, (0, 0), size, font, "MiddleCenter", anchor=(0.5, 0.5), pivot=(0.5, 0.5))
+                            "onClick": on_click, **states})
+    label(node, caption_name, caption, (0, 0), size, font, "MiddleCenter", anchor=(0.5, 0.5), pivot=(0.5, 0.5), bold=True)
     return node
 
 
@@ -88,7 +92,8 @@ def call(target, root, operation, arg=None):
 
 def player_column(page, player, x):
     col = panel(page, f"Player{player}", (x, -45), (860, 710), PANEL)
-    label(col, "Txt_Player", f"PLAYER {player}", (40, -28), (400, 64), 46, "MiddleLeft", ACCENT)
+    panel(col, "Accent", (0, 0), (860, 6), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))
+    label(col, "Txt_Player", f"PLAYER {player}", (40, -28), (400, 64), 46, "MiddleLeft", ACCENT, bold=True)
     label(col, "Txt_Device", "DEVICE", (340, -28), (140, 64), 26, "MiddleRight", MUTED)
     toggle = button(col, f"Btn_Choose_Controller_J{player}", "Keyboard", (-36, -28), (320, 64),
                     [call(page, page, "SetupInputs.ControllerType", player - 1)], page, 32, anchor=(1, 1),
@@ -116,8 +121,9 @@ def controls_page():
     # A page of its own: a page switcher shows and hides it through its canvas group.
     page = Node("Page_Controls", None, [stretch(), {"type": "CanvasGroup", "alpha": 1, "interactable": True,
                                                     "blocksRaycasts": True}])
-    Node("Background", page, [stretch(), {"type": "Image", "colour": GROUND}])
-    label(page, "Txt_Title", "CONTROLS", (120, -56), (1400, 100), 72, "UpperLeft")
+    # The menus' own ground, so the page sits among them as one of theirs.
+    Node("Background", page, [stretch(), {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/menu_background.json"}])
+    label(page, "Txt_Title", "CONTROLS", (120, -56), (1400, 100), 72, "UpperLeft", bold=True)
     panel(page, "Rule", (124, -164), (140, 8), ACCENT, anchor=(0, 1), pivot=(0, 1))
     label(page, "Txt_Subtitle",
           "Pick a row and press Enter, pad A or click it, then press the new key or button, or push the new stick.",
@@ -153,10 +159,8 @@ def controls_scene():
     page_path = "Canvas_Controls/Page_Controls"
     opener = Node("Btn_Open", closed, [rect((0, -40), (520, 96)), {"type": "Image", "colour": "#FFFFFFFF"}])
     opener.components.append({"type": "Button", "targetGraphic": {"ref": "Canvas_Controls/Panel_Closed/Btn_Open", "component": "Image"},
-                              "onClick": [{"call": "ControlsPage.Open", "target": page_path}],
-                              "normalColour": BUTTON_NORMAL, "highlightedColour": BUTTON_HOVER,
-                              "selectedColour": BUTTON_SELECTED, "pressedColour": BUTTON_PRESSED})
-    label(opener, "txt", "OPEN CONTROLS", (0, 0), (520, 96), 36, "MiddleCenter", anchor=(0.5, 0.5), pivot=(0.5, 0.5))
+                              "onClick": [{"call": "ControlsPage.Open", "target": page_path}], **button_states()})
+    label(opener, "txt", "OPEN CONTROLS", (0, 0), (520, 96), 36, "MiddleCenter", anchor=(0.5, 0.5), pivot=(0.5, 0.5), bold=True)
     instance = {"template": "templates/pages/controls_page.json", "name": "Page_Controls",
                 "components": [{"type": "ControlsPage", "b_OpenOnStart": True,
                                 "obj_Page": {"ref": page_path},

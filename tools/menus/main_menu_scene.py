@@ -1,7 +1,8 @@
 """The main menu scene: hub, mode, car and track selection, settings, quit and loading pages,
 the room with the display stands, and the behaviours that drive them."""
 
-from ui import (ACCENT, MUTED, PANEL, PANEL_LINE, TEXT, Node, background, button, call, canvas,  # noqa: F401
+from ui import (ACCENT, FOCUS, FOCUS_SMALL, MUTED, PANEL, PANEL_LINE, TEXT, Node, background, button, button_states,  # noqa: F401
+                call, canvas, card,
                 event_system, explicit, header, hint, label, page, panel, rect, resolve_focus, scene, stretch)
 
 
@@ -14,7 +15,9 @@ def showroom():
                                    {"type": "AudioListener"}], tag="CameraMainMenu", position=[0, 5.2, -14.5], rotation=[17, 0, 0]),
         Node("Sun", None, [{"type": "Light", "colour": [1.0, 0.95, 0.88], "intensity": 1.1},
                            {"type": "Environment", "ambientColour": [0.32, 0.36, 0.48], "fog": True,
-                            "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42}], rotation=[40, 25, 0]),
+                            "fogColour": [0.04, 0.06, 0.11], "fogStart": 18, "fogEnd": 42,
+                            # Indoors: no sky over the floor, the room fades into its own dark.
+                            "sky": False}], rotation=[40, 25, 0]),
     ]
 
 
@@ -32,6 +35,11 @@ def stand_group(parent, i):
                                  "colour": "#2B3A60FF"}], position=[pos[0], -0.12, pos[2]], scale=scale)
     Node(f"Glow_{i}", group, [{"type": "MeshRenderer", "shape": "cylinder", "size": [5.4, 0.06, 5.4],
                                "colour": "#FF8A1FFF", "unlit": True}], position=[pos[0], -0.06, pos[2]], scale=scale)
+    # The pool of the spot over the stand: brightest under the car, fading to the rim.
+    for k, (width, colour) in enumerate([(4.4, "#24325AFF"), (3.6, "#33467AFF"), (2.8, "#445C98FF")]):
+        Node(f"Pool_{i}_{k}", group, [{"type": "MeshRenderer", "shape": "cylinder", "size": [width, 0.02, width],
+                                       "colour": colour, "unlit": True}],
+             position=[pos[0], 0.005 + 0.004 * k, pos[2]], scale=scale)
     return Node(f"Stand_{i}", group, [{"type": "SimpleRotation", "speed": 12 if i < 2 else -12, "dir": [0, 1, 0]}],
                 position=pos, rotation=[0, 150 if i % 2 == 0 else 210, 0], scale=scale)
 
@@ -47,12 +55,14 @@ def grow_in(node, speed=3):
 def hub_page(root, menu):
     p = page(root, "Page_Hub", active=True)
     background(p)
-    label(p, "Txt_Logo", "VELOX", (120, -90), (1000, 220), 200, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+    label(p, "Txt_Logo", "VELOX", (120, -90), (1000, 220), 200, "UpperLeft", anchor=(0, 1), pivot=(0, 1), bold=True)
     panel(p, "Rule", (130, -330), (180, 10), ACCENT, anchor=(0, 1), pivot=(0, 1))
-    label(p, "Txt_Tagline", "ARCADE RACING", (130, -356), (900, 50), 34, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
+    label(p, "Txt_Tagline", "ARCADE RACING", (130, -356), (900, 50), 34, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1),
+          bold=True)
     art = panel(p, "Art", (-120, 0), (900, 506), PANEL_LINE, anchor=(1, 0.5), pivot=(1, 0.5))
+    # The first track's grid seen low from the kerb: the game's poster.
     Node("Picture", art, [rect((0, 0), (884, 490)), {"type": "Image", "colour": "#FFFFFFFF",
-                                                     "picture": "pictures/track_01_thumbnail.json"}])
+                                                     "picture": "pictures/track_01_background.json"}])
     label(art, "Txt_Caption", "Four cars. Three laps. One winner.", (0, -40), (900, 50), 30, "MiddleCenter", MUTED,
           anchor=(0.5, 0))
     return p
@@ -121,10 +131,10 @@ def build_main_menu(tracks, controls_help):
             call(chooses, "MainMenuManageChooses.Choose_GameMode", mode_word), go(cars),
             call(car_selection, "CarSelection.initCarSelection", 1),
             call(track_selection, "TrackSelection.BackFromTrackSelection")])
-        label(card, "Txt_CardTitle", title, (50, -60), (600, 90), 60, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+        label(card, "Txt_CardTitle", title, (50, -60), (600, 90), 60, "UpperLeft", anchor=(0, 1), pivot=(0, 1), bold=True)
         label(card, "Txt_CardBody", body, (50, -170), (600, 220), 32, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
         panel(card, "Line", (50, 110), (600, 2), "#FFFFFF40", anchor=(0, 0), pivot=(0, 0))
-        label(card, "Txt_CardFacts", facts, (50, 50), (600, 50), 28, "MiddleLeft", anchor=(0, 0), pivot=(0, 0))
+        label(card, "Txt_CardFacts", facts, (50, 50), (600, 50), 28, "MiddleLeft", ACCENT, anchor=(0, 0), pivot=(0, 0), bold=True)
         # The highlighted card shows its amber edge.
         card.components[1]["picture"] = "pictures/menu_card.json"
         on, off = call(card, "SelectASprite.F_Sprite_ON"), call(card, "SelectASprite.F_Sprite_OFF")
@@ -146,15 +156,16 @@ def build_main_menu(tracks, controls_help):
     Node("BottomFade", cars, [rect((0, 0), (1920, 360), (0.5, 0), (0.5, 0)),
                               {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/menu_fade_up.json"}])
     room = Node("Showroom", cars)
-    Node("Floor", room, [{"type": "MeshRenderer", "shape": "grid", "size": [80, 0, 80], "segments": 40,
+    # Wider than the room's haze reaches, so its far edge never draws a horizon.
+    Node("Floor", room, [{"type": "MeshRenderer", "shape": "grid", "size": [120, 0, 120], "segments": 60,
                           "colour": "#121A2CFF", "colourB": "#161F34FF"}], position=[0, -0.3, 0])
     stands = [stand_group(room, 0)]
     header(cars, "CHOOSE YOUR CAR", "Left and right change the car")
 
     def slot_panel(name, caption, x, slot, arrows_name):
         box = Node(name, cars, [rect((x, 250), (700, 170), (0.5, 0))])
-        cap = label(box, "Txt_Caption", caption, (0, 50), (700, 50), 34, "MiddleCenter", ACCENT)
-        car_name = label(box, "Txt_CarName", "", (0, -10), (520, 70), 54, "MiddleCenter")
+        cap = label(box, "Txt_Caption", caption, (0, 50), (700, 50), 34, "MiddleCenter", ACCENT, bold=True)
+        car_name = label(box, "Txt_CarName", "", (0, -10), (520, 70), 54, "MiddleCenter", bold=True)
         arrows = Node(arrows_name, box, [rect((0, -10), (700, 100))])
         nav = explicit()
         button(arrows, "Btn_Previous", "<", (-250, 0), (90, 90), [call(car_selection, "CarSelection.lastCar", slot)], 54,
@@ -165,8 +176,8 @@ def build_main_menu(tracks, controls_help):
 
     p1, _, p1_name, _ = slot_panel("P1", "P1", -340, 0, "Buttons_Choose_Car_P1")
     j2, caption2, p2_name, p2_arrows = slot_panel("J2", "CPU", 340, 1, "Buttons_Choose_Car")
-    j3 = label(cars, "J3", "CPU", (-640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
-    j4 = label(cars, "J4", "CPU", (640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5))
+    j3 = label(cars, "J3", "CPU", (-640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5), bold=True)
+    j4 = label(cars, "J4", "CPU", (640, 260), (300, 50), 30, "MiddleCenter", MUTED, anchor=(0.5, 0.5), bold=True)
     stands += [stand_group(j2, 1), stand_group(j3, 2), stand_group(j4, 3)]
     to_track_path = cars.path + "/Btn_ChooseTrack"
     back_cars_path = cars.path + "/Btn_Back"
@@ -191,12 +202,12 @@ def build_main_menu(tracks, controls_help):
     nxt = Node("S_NextScene", track, [rect((120, -305), (256, 144)), {"type": "Image", "colour": "#FFFFFF90",
                                                                       "picture": "pictures/track_01_thumbnail.json"}])
     lock = Node("ButtonLock", frame, [stretch(), {"type": "Image", "colour": "#05070DCC"}], active=False)
-    label(lock, "Txt_Locked", "LOCKED", (0, 20), (900, 120), 96, "MiddleCenter", ACCENT)
+    label(lock, "Txt_Locked", "LOCKED", (0, 20), (900, 120), 96, "MiddleCenter", ACCENT, bold=True)
     label(lock, "Txt_LockedHint", "Win races to open this track, or open it now", (0, -70), (900, 50), 32, "MiddleCenter", MUTED)
     # The reward: opens the track for good; the focus goes on to Play (filled in below).
     reward = button(lock, "Btn_Reward", "OPEN IT NOW", (0, -170), (420, 90),
                     [call(track_selection, "UIButtons.F_Reward")], 36, accent=True)
-    name = label(track, "Txt_TrackName", "", (-250, -305), (440, 80), 52, "MiddleCenter")
+    name = label(track, "Txt_TrackName", "", (-250, -305), (440, 80), 52, "MiddleCenter", bold=True)
     prev_btn = button(track, "Btn_LastTrack", "<", (-800, 50), (90, 120),
                       [call(track_selection, "UIButtons.LastScene"),
                        call(track_selection, "UIButtons.UIButtonUpdateLeaderboardSystem")], 60)
@@ -205,14 +216,15 @@ def build_main_menu(tracks, controls_help):
                        call(track_selection, "UIButtons.UIButtonUpdateLeaderboardSystem")], 60)
     # The side column: difficulty in Arcade, the best times in Time Trial.
     side = Node("Side", track, [rect((-100, 50), (480, 540), (1, 0.5), (1, 0.5))])
-    diff_panel = panel(side, "DifficultyPanel", (0, 140), (480, 260))
-    diff_caption = label(side, "Txt_DifficultyCaption", "DIFFICULTY", (0, 230), (420, 50), 30, "MiddleLeft", MUTED)
+    diff_panel = card(side, "DifficultyPanel", (0, 140), (480, 260))
+    diff_caption = label(side, "Txt_DifficultyCaption", "DIFFICULTY", (0, 225), (420, 50), 30, "MiddleLeft", MUTED, bold=True)
     diff_btn = button(side, "Btn_Difficulty", "Easy", (0, 155), (420, 90), [call(track_selection, "UIButtons.chooseDifficulty")], 40)
     diff_note = label(side, "Txt_DifficultyNote", "How hard the computer drivers push", (0, 65), (420, 50), 26,
                       "MiddleLeft", MUTED)
-    board_bg = Node("LeaderboardShadow", side, [rect((0, 0), (480, 540)), {"type": "Image", "colour": "#121A2DEE"}], active=False)
+    board_bg = card(side, "LeaderboardShadow", (0, 0), (480, 540))
+    board_bg.active = False
     board = Node("Leaderboard", side, [rect((0, 0), (480, 540))], active=False)
-    label(board, "Txt_BoardTitle", "BEST TIMES", (0, 230), (420, 50), 38, "MiddleLeft", ACCENT)
+    label(board, "Txt_BoardTitle", "BEST TIMES", (0, 225), (420, 50), 38, "MiddleLeft", ACCENT, bold=True)
     board_track = label(board, "Txt_BoardTrack", "", (0, 185), (420, 40), 28, "MiddleLeft", MUTED)
     columns = {}
     for field, x, w, align in [("Position", -180, 60, "UpperLeft"), ("Name", -40, 200, "UpperLeft"),
@@ -234,8 +246,8 @@ def build_main_menu(tracks, controls_help):
     # ---- settings ----
     background(settings)
     header(settings, "SETTINGS")
-    audio = panel(settings, "Audio", (-470, -20), (820, 620))
-    label(audio, "Txt_Section", "AUDIO", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
+    audio = card(settings, "Audio", (-470, -20), (820, 620))
+    label(audio, "Txt_Section", "AUDIO", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1), bold=True)
     audio_manager = Node("AudioManager", None, template="templates/audio/audio_manager.json")
     menu_audio = Node("MenuAudio", None, template="templates/audio/menu_audio.json")
     label(audio, "Txt_Volume", "MASTER VOLUME", (40, -150), (700, 50), 32, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))
@@ -246,19 +258,18 @@ def build_main_menu(tracks, controls_help):
     volume.components.append({
         "type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": fill.ref("RectTransform"),
         "handleRect": handle.ref("RectTransform"), "targetGraphic": handle.ref("Image"),
-        "normalColour": [0.85, 0.87, 0.92, 1], "highlightedColour": [1, 1, 1, 1], "selectedColour": [1.0, 0.54, 0.12, 1],
-        "pressedColour": [0.8, 0.4, 0.06, 1],
+        "normalColour": [0.85, 0.87, 0.92, 1], "highlightedColour": [1.0, 0.54, 0.12, 1], "selectedColour": [1.0, 0.54, 0.12, 1],
+        "pressedColour": [0.8, 0.4, 0.06, 1], **FOCUS_SMALL,
         "onValueChanged": [call(audio_manager, "AudioManager.ChangeGlobalVolume")]})
     # The sound switch; pad players flip it through its ToggleSoundManager ("Mute").
     mute = Node("Mute", audio, [rect((0, -80), (700, 90))])
     box = Node("Box", mute, [rect((310, 0), (56, 56)), {"type": "Image", "colour": "#0B1020FF"}])
     check = Node("Check", box, [rect((0, 0), (34, 34)), {"type": "Image", "colour": ACCENT}])
-    label(mute, "Label", "SOUND", (-40, 0), (560, 90), 36, "MiddleLeft")
+    label(mute, "Label", "SOUND", (-40, 0), (560, 90), 36, "MiddleLeft", bold=True)
     mute.components += [
         {"type": "Image", "colour": "#FFFFFFFF"},
         {"type": "Toggle", "isOn": True, "graphic": check.ref("Image"), "targetGraphic": mute.ref("Image"),
-         "normalColour": [0.13, 0.17, 0.29, 0.94], "highlightedColour": [0.20, 0.25, 0.40, 1.0],
-         "selectedColour": [1.0, 0.54, 0.12, 1.0], "pressedColour": [0.80, 0.40, 0.06, 1.0],
+         **button_states(),
          "onValueChanged": [call(menu_audio, "ManageAudio.PlayASound", 0), call(audio_manager, "AudioManager.MuteUnmuteAudio")]},
         {"type": "ToggleSoundManager", "toggle": mute.ref("Toggle"), "audioListener": audio_manager.ref("AudioManager")},
     ]
@@ -281,8 +292,8 @@ def build_main_menu(tracks, controls_help):
     quality.components.append({"type": "QualitySelector", "txt_Resolution": resolution.ref("Text"),
                                "l_QualityButtons": [b.ref("Button") for b in quality_buttons],
                                "l_QualityCheckmarks": [c.ref() for c in checkmarks]})
-    controls = panel(settings, "Controls", (470, -20), (820, 620))
-    label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1))
+    controls = card(settings, "Controls", (470, -20), (820, 620))
+    label(controls, "Txt_Section", "CONTROLS", (40, -40), (700, 60), 40, "UpperLeft", ACCENT, anchor=(0, 1), pivot=(0, 1), bold=True)
     label(controls, "Txt_Help", controls_help, (40, -130), (740, 300), 32, "UpperLeft", TEXT, anchor=(0, 1), pivot=(0, 1))
     change_controls = button(controls, "Btn_Controls", "CHANGE CONTROLS", (0, 50), (600, 90), [
         call(root, "Menu_Manager.GoToOtherPage", controls_page.ref()), call(controls_page, "ControlsPage.Open")], 36,
@@ -293,19 +304,18 @@ def build_main_menu(tracks, controls_help):
 
     # ---- quit ----
     background(quit_page)
-    card = panel(quit_page, "Card", (0, 0), (900, 420))
-    panel(card, "Accent", (0, 0), (900, 8), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))
-    label(card, "Txt_Question", "Leave Velox?", (0, 80), (800, 100), 64, "MiddleCenter")
-    no = button(card, "Btn_No", "STAY", (-190, -90), (340, 100), [go(hub)], 38, accent=True)
-    yes = button(card, "Btn_Yes", "QUIT", (190, -90), (340, 100), [call(track_selection, "UIButtons.F_QuitGame")], 38)
+    box = card(quit_page, "Card", (0, 0), (900, 420))
+    label(box, "Txt_Question", "Leave Velox?", (0, 80), (800, 100), 64, "MiddleCenter", bold=True)
+    no = button(box, "Btn_No", "STAY", (-190, -90), (340, 100), [go(hub)], 38, accent=True)
+    yes = button(box, "Btn_Yes", "QUIT", (190, -90), (340, 100), [call(track_selection, "UIButtons.F_QuitGame")], 38)
 
     # ---- loading ----
     Node("Backdrop", loading, [stretch(), {"type": "Image", "colour": "#FFFFFFFF", "picture": "pictures/track_01_background.json"}])
     Node("Shade", loading, [stretch(), {"type": "Image", "colour": "#070A14C0"}])
-    label(loading, "Txt_Title", "GET READY", (0, 80), (1400, 140), 110, "MiddleCenter")
-    panel(loading, "Rule", (0, -10), (200, 10), ACCENT)
-    loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -90), (800, 70), 48, "MiddleCenter", MUTED)
-    bar_track = panel(loading, "LoadingTrack", (0, -170), (800, 12), PANEL_LINE)
+    label(loading, "Txt_Title", "GET READY", (0, 80), (1400, 140), 110, "MiddleCenter", bold=True)
+    panel(loading, "Rule", (0, -25), (200, 10), ACCENT)
+    loading_text = label(loading, "Txt_Loading", "Loading 0%", (0, -100), (800, 70), 48, "MiddleCenter", MUTED)
+    bar_track = panel(loading, "LoadingTrack", (0, -180), (800, 12), PANEL_LINE)
     bar = Node("LoadingBar", bar_track, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
                                          {"type": "Image", "colour": ACCENT}])

@@ -5,7 +5,8 @@ pages share one layout and one look. Run it from anywhere after changing a page:
 
     python3 tools/menus/make_menus.py
 
-Track thumbnails are not made here: `velox thumbnails` renders them from the tracks.
+Track pictures are not made here: `velox render-thumbnails` renders each track's preview
+and background from the track itself (pictures/<scene>_preview.png, _background.png).
 """
 
 import json
@@ -61,8 +62,8 @@ def main():
     picture_asset("menu_card_on", "pictures/menu_card_on.png", [700, 440])
     for t in TRACKS:
         base = t["scene"].lower()
-        picture_asset(base + "_thumbnail", f"pictures/{base}.png", [1280, 720])
-        picture_asset(base + "_background", f"pictures/{base}.png", [1920, 1080])
+        picture_asset(base + "_thumbnail", f"pictures/{base}_preview.png", [1280, 720])
+        picture_asset(base + "_background", f"pictures/{base}_background.png", [1920, 1080])
     write_scene("consent.json", consent_scene())
     write_scene("launch.json", launch_scene())
     write_scene("main_menu.json", build_main_menu(TRACKS, CONTROLS_HELP))

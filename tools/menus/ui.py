@@ -1,9 +1,12 @@
 """Building blocks of the game's menu scenes: widgets as plain JSON objects of the scene
 format (content/README.md), laid out on the 1920x1080 reference canvas, in one look.
 
-The look: a dark blue ground, white text, muted grey for secondary text, and one accent
-colour (amber) for focus and for the action that moves the player forward. A widget that
-has keyboard or pad focus turns amber, so a pad player always sees where they are.
+The look: a dark blue ground, white text, muted grey for secondary text, one font family
+(DejaVu Sans: bold for titles, captions and buttons, regular for the rest) and one accent
+colour (amber) for focus and for the action that moves the player forward. Panels are
+dark translucent cards with an amber strip along the top. A widget with keyboard, pad or
+mouse focus grows a little, brightens and wears an amber outline, so a pad player always
+sees where they are.
 """
 
 BG_TOP = "#1B2442FF"
@@ -16,12 +19,19 @@ SHADE = "#05070DB8"
 
 # Button states, multiplied into a white picture: the state colour is what is seen.
 BUTTON_NORMAL = [0.13, 0.17, 0.29, 0.94]
-BUTTON_HOVER = [0.20, 0.25, 0.40, 1.0]
-# The forward action, not focused: the accent, dimmed, so that focus still stands out.
+# Focus (pad, keyboard or mouse): a brighter face; the outline and the grow come with it.
+BUTTON_HOVER = [0.25, 0.32, 0.54, 1.0]
+BUTTON_SELECTED = BUTTON_HOVER
+# The forward action: the accent, dimmed until it has the focus, then at full strength.
 BUTTON_ACCENT = [0.62, 0.31, 0.06, 1.0]
-BUTTON_SELECTED = [1.0, 0.54, 0.12, 1.0]
+BUTTON_ACCENT_FOCUS = [1.0, 0.54, 0.12, 1.0]
 BUTTON_PRESSED = [0.80, 0.40, 0.06, 1.0]
 BUTTON_DISABLED = [0.12, 0.13, 0.18, 0.5]
+
+# Every focusable widget: grows by 6 % and wears the amber outline while focused.
+FOCUS = {"focusScale": 1.06, "focusOutlineColour": [1.0, 0.54, 0.12, 1.0], "focusOutlineWidth": 5}
+# Small widgets (arrows, check boxes) grow a little more, so the change still shows.
+FOCUS_SMALL = {"focusScale": 1.12, "focusOutlineColour": [1.0, 0.54, 0.12, 1.0], "focusOutlineWidth": 4}
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
@@ -83,25 +93,40 @@ def panel(parent, name, pos, size, colour=PANEL, anchor=(0.5, 0.5), pivot=(0.5, 
     return Node(name, parent, [rect(pos, size, anchor, pivot), image])
 
 
-def label(parent, name, text, pos, size, font=36, align="MiddleLeft", colour=TEXT, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return Node(name, parent, [rect(pos, size, anchor, pivot),
-                               {"type": "Text", "text": text, "fontSize": font, "alignment": align, "colour": colour}])
+def card(parent, name, pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), strip="Accent"):
+    """The one panel of the menus: a dark translucent card with the amber strip along its top."""
+    node = panel(parent, name, pos, size, PANEL, anchor, pivot)
+    panel(node, strip, (0, 0), (size[0], 6), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))
+    return node
+
+
+def label(parent, name, text, pos, size, font=36, align="MiddleLeft", colour=TEXT, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
+          bold=False):
+    t = {"type": "Text", "text": text, "fontSize": font, "alignment": align, "colour": colour}
+    if bold:
+        t["bold"] = True
+    return Node(name, parent, [rect(pos, size, anchor, pivot), t])
+
+
+def button_states(accent=False, small=False):
+    """The colours and the focus look of a button (or any other focusable widget)."""
+    return {"normalColour": BUTTON_ACCENT if accent else BUTTON_NORMAL,
+            "highlightedColour": BUTTON_ACCENT_FOCUS if accent else BUTTON_HOVER,
+            "selectedColour": BUTTON_ACCENT_FOCUS if accent else BUTTON_SELECTED,
+            "pressedColour": BUTTON_PRESSED, "disabledColour": BUTTON_DISABLED, **(FOCUS_SMALL if small else FOCUS)}
 
 
 def button(parent, name, text, pos, size, on_click, font=38, align="MiddleCenter", anchor=(0.5, 0.5),
            navigation=None, accent=False):
-    """A flat button with a centred caption; `accent` marks the action that goes forward."""
+    """A flat button with a bold centred caption; `accent` marks the action that goes forward."""
     node = Node(name, parent, [rect(pos, size, anchor)])
-    normal = BUTTON_ACCENT if accent else BUTTON_NORMAL
-    b = {"type": "Button", "targetGraphic": None, "onClick": on_click,
-         "normalColour": normal, "highlightedColour": BUTTON_HOVER, "selectedColour": BUTTON_SELECTED,
-         "pressedColour": BUTTON_PRESSED, "disabledColour": BUTTON_DISABLED}
+    b = {"type": "Button", "targetGraphic": None, "onClick": on_click, **button_states(accent, max(size) <= 160)}
     if navigation:
         b.update(navigation)
     node.components += [{"type": "Image", "colour": "#FFFFFFFF"}, b]
     b["targetGraphic"] = node.ref("Image")
     pad = 36 if align != "MiddleCenter" else 0
-    label(node, "Label", text, (pad / 2, 0), (size[0] - pad, size[1]), font, align)
+    label(node, "Label", text, (pad / 2, 0), (size[0] - pad, size[1]), font, align, bold=True)
     return node
 
 
@@ -121,7 +146,7 @@ def page(parent, name, active=False):
 
 def header(parent, title, subtitle=None):
     """The page title at the top left with the accent rule under it."""
-    label(parent, "Txt_Title", title, (120, -70), (1400, 100), 72, "UpperLeft", anchor=(0, 1), pivot=(0, 1))
+    label(parent, "Txt_Title", title, (120, -70), (1400, 100), 72, "UpperLeft", anchor=(0, 1), pivot=(0, 1), bold=True)
     panel(parent, "Rule", (124, -178), (140, 8), ACCENT, anchor=(0, 1), pivot=(0, 1))
     if subtitle:
         label(parent, "Txt_Subtitle", subtitle, (124, -196), (1400, 50), 30, "UpperLeft", MUTED, anchor=(0, 1), pivot=(0, 1))

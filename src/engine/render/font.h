@@ -50,6 +50,8 @@ struct GlyphQuad {
 class Font {
 public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The bold face of the default family (the same Debian package).
+    static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     /// Reads the font file; false (and `error`) when it cannot be read or is not a font.
     bool load(const std::string& path, std::string& error);

@@ -95,11 +95,12 @@ void HouseAdverts::draw(UiDrawList& out, glm::vec2 screen) const {
     const float fit = std::min(room.x / advert->size.x, room.y / advert->size.y);
     const glm::vec2 size = advert->size * fit;
     const glm::vec2 topLeft{(screen.x - size.x) * 0.5f, screen.y * 0.08f};
-    out.rect({topLeft - glm::vec2(4.f), topLeft + size + glm::vec2(4.f), {1.f, 0.82f, 0.29f, 1.f}, {}});
+    // Framed in the menus' amber, so the advert reads as part of the game.
+    out.rect({topLeft - glm::vec2(4.f), topLeft + size + glm::vec2(4.f), {1.f, 0.54f, 0.12f, 1.f}, {}});
     out.rect({topLeft, topLeft + size, glm::vec4(1.f), advert->picture});
     const float captionTop = topLeft.y + size.y + screen.y * 0.04f;
     out.text({{0.f, captionTop}, {screen.x, captionTop + screen.y * 0.08f}, advert->caption, screen.y * 0.05f, glm::vec4(1.f),
-              TextAlign::MiddleCenter});
+              TextAlign::MiddleCenter, true});
     out.text({{0.f, screen.y * 0.9f}, {screen.x, screen.y * 0.96f}, "Click, Return or Validate to close", screen.y * 0.03f,
               {0.75f, 0.78f, 0.85f, 1.f}, TextAlign::MiddleCenter});
 }

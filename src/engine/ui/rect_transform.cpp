@@ -26,7 +26,7 @@ glm::vec2 RectTransform::screenToNormalized(glm::vec2 screen) const {
     return {s.x != 0 ? (local.x - m_localMin.x) / s.x : 0.f, s.y != 0 ? (local.y - m_localMin.y) / s.y : 0.f};
 }
 
-void RectTransform::layoutIn(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 parentOrigin, glm::vec2 parentScale) {
+void RectTransform::layoutIn(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 parentOrigin, glm::vec2 parentScale, float grow) {
     const glm::vec2 parentSize = parentMax - parentMin;
     m_parentSize = parentSize;
     const glm::vec2 aMin = parentMin + anchorMin * parentSize;
@@ -37,7 +37,7 @@ void RectTransform::layoutIn(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2
     m_localMax = m_localMin + sz;
     // Scaling about the pivot: screen(p) = parent(pivot + (p - pivot) * s).
     const glm::vec3 ls = transform().localScale();
-    const glm::vec2 s{ls.x, ls.y};
+    const glm::vec2 s = glm::vec2(ls.x, ls.y) * grow;
     m_scale = parentScale * s;
     m_origin = parentOrigin + pivotPos * parentScale - pivotPos * m_scale;
     const glm::vec2 a = toScreen(m_localMin), b = toScreen(m_localMax);

@@ -44,8 +44,9 @@ public:
 
     // ---- used by the layout ----------------------------------------------------------
     /// Lays this rectangle out inside its parent's (`parentMin..parentMax` in the parent's
-    /// space, mapped to screen by `parentOrigin + p * parentScale`).
-    void layoutIn(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 parentOrigin, glm::vec2 parentScale);
+    /// space, mapped to screen by `parentOrigin + p * parentScale`). `grow` scales it about
+    /// its pivot on top of its Transform scale (a focused widget's).
+    void layoutIn(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 parentOrigin, glm::vec2 parentScale, float grow = 1);
     /// Lays a canvas out over the whole window: `canvasSize` units, `scale` pixels per unit.
     void layoutAsCanvas(glm::vec2 canvasSize, float scale, float windowHeight);
     glm::vec2 localMin() const { return m_localMin; }

@@ -17,6 +17,9 @@ void Selectable::describeSelectable(Describe& d) {
     d.field("pressedColour", &Selectable::pressedColour);
     d.field("selectedColour", &Selectable::selectedColour);
     d.field("disabledColour", &Selectable::disabledColour);
+    d.field("focusScale", &Selectable::focusScale).range(0.5, 2);
+    d.field("focusOutlineColour", &Selectable::focusOutlineColour);
+    d.field("focusOutlineWidth", &Selectable::focusOutlineWidth).range(0, 100);
     d.field("navigation", &Selectable::navigation);
     d.field("selectOnUp", &Selectable::selectOnUp);
     d.field("selectOnDown", &Selectable::selectOnDown);

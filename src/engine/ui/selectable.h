@@ -16,7 +16,10 @@ enum class MoveDirection { None, Left, Right, Up, Down };
 
 /// Base of the widgets the event system can select, navigate to and press (Button,
 /// Toggle, Slider). Its state (normal, highlighted under a pointer, pressed, selected,
-/// disabled) tints `targetGraphic`. `navigation` is "Automatic" (the nearest widget in
+/// disabled) tints `targetGraphic`. While it has the focus (selected, or under a
+/// pointer) it can also grow about its pivot by `focusScale`, children and all, and draw
+/// an outline `focusOutlineWidth` canvas units wide around `targetGraphic`, so that a
+/// pad or keyboard player sees at a glance where they are. `navigation` is "Automatic" (the nearest widget in
 /// the direction), "Explicit" (the `selectOn…` objects) or "None".
 class Selectable : public Component {
 public:
@@ -29,6 +32,9 @@ public:
     glm::vec4 pressedColour{0.78f, 0.78f, 0.78f, 1.f};
     glm::vec4 selectedColour{0.96f, 0.96f, 0.96f, 1.f};
     glm::vec4 disabledColour{0.78f, 0.78f, 0.78f, 0.5f};
+    float focusScale = 1;
+    glm::vec4 focusOutlineColour{0.f};
+    float focusOutlineWidth = 0;
     std::string navigation = "Automatic";
     Object* selectOnUp = nullptr;
     Object* selectOnDown = nullptr;
@@ -41,6 +47,8 @@ public:
     bool isHighlighted() const { return m_hoverCount > 0; }
     bool isPressed() const { return m_pressCount > 0; }
     bool isSelected() const { return m_selected; }
+    /// Usable and either selected or under a pointer: what the focus look shows.
+    bool isFocused() const { return (isSelected() || isHighlighted()) && isInteractable(); }
     /// The tint of the current state.
     glm::vec4 stateTint() const;
 

@@ -13,6 +13,7 @@ void Text::describe(Describe& d) {
     d.field("text", &Text::text);
     d.field("fontSize", &Text::fontSize).range(1, 1000);
     d.field("alignment", &Text::alignment);
+    d.field("bold", &Text::bold);
 }
 
 std::string Text::plainText() const { return stripColourTags(text); }
@@ -36,7 +37,7 @@ void Text::onEnterWorld() {
 void Text::draw(UiDrawList& out, const RectTransform& rect, const glm::vec4& tint) const {
     if (text.empty()) return;
     out.text(UiDrawList::Text{rect.screenMin(), rect.screenMax(), text, fontSize * rect.pixelScale(), colour * tint,
-                              alignmentFromName(alignment).value_or(TextAlign::UpperLeft)});
+                              alignmentFromName(alignment).value_or(TextAlign::UpperLeft), bold});
 }
 
 } // namespace velox

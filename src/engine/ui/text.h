@@ -22,6 +22,8 @@ public:
     /// Height of the font in canvas units (scaled with the canvas).
     float fontSize = 14;
     std::string alignment = "UpperLeft";
+    /// Drawn in the bold face of the same family (titles, captions that lead the eye).
+    bool bold = false;
 
     void setText(std::string t) { text = std::move(t); }
     /// The text as shown, without colour tags.

@@ -76,7 +76,9 @@ void UiSystem::visit(RectTransform& rect, float alpha, bool blocks) {
         if (!child->object().activeSelf()) continue;
         auto* cr = child->object().getComponent<RectTransform>();
         if (!cr) continue; // an object that is not part of the interface hides its subtree
-        cr->layoutIn(rect.localMin(), rect.localMax(), rect.origin(), rect.scale());
+        const Selectable* widget = child->object().getComponent<Selectable>();
+        const float grow = widget && widget->isFocused() ? widget->focusScale : 1.f;
+        cr->layoutIn(rect.localMin(), rect.localMax(), rect.origin(), rect.scale(), grow);
         visit(*cr, alpha, blocks);
     }
 }
@@ -86,15 +88,34 @@ void UiSystem::draw(UiDrawList& out) {
     fillDrawList(out);
 }
 
+namespace {
+
+/// A frame of four bars just outside the rectangle, `width` pixels thick.
+void outline(UiDrawList& out, glm::vec2 min, glm::vec2 max, float width, const glm::vec4& colour) {
+    const glm::vec2 a = min - width, b = max + width;
+    out.rect({{a.x, a.y}, {b.x, min.y}, colour, {}});
+    out.rect({{a.x, max.y}, {b.x, b.y}, colour, {}});
+    out.rect({{a.x, min.y}, {min.x, max.y}, colour, {}});
+    out.rect({{max.x, min.y}, {b.x, max.y}, colour, {}});
+}
+
+} // namespace
+
 void UiSystem::fillDrawList(UiDrawList& out) const {
-    std::unordered_map<const Graphic*, glm::vec4> tints;
+    std::unordered_map<const Graphic*, const Selectable*> widgets;
     for (const Selectable* s : m_selectables)
-        if (s->targetGraphic) tints[s->targetGraphic] = s->stateTint();
+        if (s->targetGraphic) widgets[s->targetGraphic] = s;
     for (const Node& n : m_nodes) {
         if (!n.graphic || n.alpha <= 0.f) continue;
         glm::vec4 tint{1.f, 1.f, 1.f, n.alpha};
-        if (auto it = tints.find(n.graphic); it != tints.end()) tint *= it->second;
+        const auto it = widgets.find(n.graphic);
+        const Selectable* widget = it != widgets.end() ? it->second : nullptr;
+        if (widget) tint *= widget->stateTint();
         n.graphic->draw(out, *n.rect, tint);
+        // Drawn over the widget's face and under its caption and other children.
+        if (widget && widget->isFocused() && widget->focusOutlineWidth > 0 && widget->focusOutlineColour.a > 0)
+            outline(out, n.rect->screenMin(), n.rect->screenMax(), widget->focusOutlineWidth * n.rect->pixelScale(),
+                    widget->focusOutlineColour * glm::vec4(1.f, 1.f, 1.f, n.alpha));
     }
 }
 

@@ -102,6 +102,19 @@ TEST_F(FontLayout, NonAsciiCharactersShowOneMarkEach) {
     EXPECT_EQ(font.layout(text("é€")).size(), 2u);
 }
 
+TEST_F(FontLayout, TheBoldFaceOfTheFamilySetsWiderHeavierLetters) {
+    Font bold;
+    std::string error;
+    ASSERT_TRUE(bold.load(Font::kDefaultBoldPath, error)) << error;
+    EXPECT_GT(bold.measure("CHOOSE A TRACK", 40), font.measure("CHOOSE A TRACK", 40) * 1.05f);
+    auto ink = [](const FontAtlas& a) {
+        long sum = 0;
+        for (auto p : a.pixels) sum += p;
+        return sum;
+    };
+    EXPECT_GT(ink(bold.atlas(30)), ink(font.atlas(30)) * 1.2);
+}
+
 TEST(FontLoad, AMissingOrBrokenFileIsAnError) {
     Font font;
     std::string error;

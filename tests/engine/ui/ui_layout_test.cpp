@@ -96,6 +96,7 @@ TEST(UiLayout, DrawListHoldsPicturesAndTextsInWindowPixels) {
     t.text = "Lap <color=#FF0000FF>2</color>/3";
     t.fontSize = 40;
     t.alignment = "MiddleCenter";
+    t.bold = true;
     w.stepFrames(1);
     const UiDrawList& list = w.ui().drawList();
     ASSERT_EQ(list.items.size(), 2u);
@@ -107,6 +108,7 @@ TEST(UiLayout, DrawListHoldsPicturesAndTextsInWindowPixels) {
     EXPECT_EQ(list.items[1].text.text, t.text);
     EXPECT_FLOAT_EQ(list.items[1].text.fontSize, 20.f);
     EXPECT_EQ(list.items[1].text.align, TextAlign::MiddleCenter);
+    EXPECT_TRUE(list.items[1].text.bold);
     EXPECT_EQ(list.items[1].text.min, glm::vec2(50, 50));
     EXPECT_EQ(t.plainText(), "Lap 2/3");
 
@@ -117,6 +119,60 @@ TEST(UiLayout, DrawListHoldsPicturesAndTextsInWindowPixels) {
     label.setActive(false);
     w.stepFrames(1);
     EXPECT_EQ(w.ui().drawList().items.size(), 1u) << "inactive objects draw nothing";
+}
+
+// The focus look: a widget with the focus (selected, or under the mouse) grows about its
+// pivot with its caption and wears an outline between its face and its caption; one that
+// cannot be used shows neither, even while selected.
+TEST(UiLayout, AFocusedWidgetGrowsAndWearsItsOutline) {
+    struct Case {
+        const char* name;
+        bool select, hover, usable, focused;
+    };
+    const Case cases[] = {
+        {"idle", false, false, true, false},
+        {"selected", true, false, true, true},
+        {"under the mouse", false, true, true, true},
+        {"selected but switched off", true, false, false, false},
+    };
+    const glm::vec4 amber(1, 0.5f, 0, 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        UiWorld w;
+        EventSystem& es = w.eventSystem();
+        Object& c = w.canvas();
+        Button& b = w.button(c, "Play", {100, 100}, {200, 80});
+        auto& rt = *b.object().getComponent<RectTransform>();
+        rt.pivot = {0.5f, 0.5f};
+        rt.anchoredPosition = {200, -140}; // the same rectangle about its centre
+        b.focusScale = 1.1f;
+        b.focusOutlineColour = amber;
+        b.focusOutlineWidth = 6;
+        b.interactable = k.usable;
+        Object& caption = w.box(b.object(), "Label", {0, 0}, {200, 80});
+        caption.addComponent<Text>().text = "PLAY";
+        if (k.select) es.setSelected(&b.object());
+        if (k.hover) w.input.queueMouseMove({150, 120});
+        w.stepFrames(1);
+        const UiDrawList& list = w.ui().drawList();
+        const float grow = k.focused ? 1.1f : 1.f;
+        expectRect(rt, glm::vec2(200, 140) - glm::vec2(100, 40) * grow, glm::vec2(200, 140) + glm::vec2(100, 40) * grow);
+        ASSERT_FALSE(list.items.empty());
+        ASSERT_TRUE(list.items.back().isText);
+        EXPECT_FLOAT_EQ(list.items.back().text.fontSize, 14 * grow) << "the caption grows with its button";
+        std::vector<UiDrawList::Rect> frame;
+        for (std::size_t i = 1; i + 1 < list.items.size(); ++i) frame.push_back(list.items[i].rect);
+        ASSERT_EQ(frame.size(), k.focused ? 4u : 0u) << "the outline sits between the face and the caption";
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const UiDrawList::Rect& r : frame) {
+            EXPECT_EQ(r.colour, amber);
+            lo = glm::min(lo, r.min);
+            hi = glm::max(hi, r.max);
+        }
+        if (k.focused) {
+            expectRect(rt, lo + 6.f * grow, hi - 6.f * grow); // just outside the face, all round
+        }
+    }
 }
 
 TEST(UiLayout, UnknownAlignmentIsReported) {

@@ -63,11 +63,12 @@ public:
     GlRenderBackend(Engine& engine, Window& window)
         : m_engine(engine), m_window(window),
           m_textures(engine.log(), [&engine](const std::string& name) { return engine.scenes().content().resolve(name); }),
-          m_ui(m_textures, m_font), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))), m_msaa(engine.log()) {}
+          m_ui(m_textures, m_font, m_boldFont), m_blob(procedural::disc(1.f, 24, glm::vec4(0, 0, 0, 0.45f))), m_msaa(engine.log()) {}
 
     std::string init() {
         std::string error;
         if (!m_font.load(Font::kDefaultPath, error)) m_engine.log().warning("text will not show: {}", error);
+        if (!m_boldFont.load(Font::kDefaultBoldPath, error)) m_engine.log().warning("bold text will show in the regular face: {}", error);
         if (std::string e = m_program.build(glsl::kMeshVertex, glsl::kMeshFragment); !e.empty()) return "mesh " + e;
         if (std::string e = m_shadowProgram.build(glsl::kShadowVertex, glsl::kShadowFragment); !e.empty()) return "shadow " + e;
         if (std::string e = m_skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment); !e.empty()) return "sky " + e;
@@ -367,6 +368,7 @@ private:
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     Font m_font;
+    Font m_boldFont;
     GlUiPainter m_ui;
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;

@@ -41,17 +41,26 @@ void main() {
 
 } // namespace
 
-GlUiPainter::GlUiPainter(GlTextureCache& textures, Font& font) : m_textures(textures), m_font(font) {}
+GlUiPainter::GlUiPainter(GlTextureCache& textures, Font& font, Font& boldFont)
+    : m_textures(textures), m_font(font), m_boldFont(boldFont) {}
 
 GlUiPainter::~GlUiPainter() {
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_pictureSampler) glDeleteSamplers(1, &m_pictureSampler);
 }
 
 std::string GlUiPainter::init() {
     if (std::string e = m_program.build(kVertex, kFragment); !e.empty()) return "interface " + e;
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
+    // A picture fills its rectangle once: its edges must not bleed in from the opposite
+    // side, as the repeating wrap of mesh textures would make them.
+    glGenSamplers(1, &m_pictureSampler);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_pictureSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -87,6 +96,7 @@ void GlUiPainter::setState(int mode, GLuint texture, const glm::vec4& clip, glm:
     m_clip = clip;
     glUniform1i(m_program.uniform("uMode"), mode);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, mode == 1 ? m_pictureSampler : 0); // the font atlases keep their own settings
     if (clip.z < clip.x || clip.w < clip.y) {
         glDisable(GL_SCISSOR_TEST);
     } else {
@@ -113,6 +123,12 @@ void GlUiPainter::paint(const UiDrawList& list, glm::ivec2 screen) {
     m_mode = -1;
     for (const UiDrawList::Item& item : list.items) {
         const glm::vec4 clip(item.clipMin, item.clipMax);
+        if (item.isShape) {
+            setState(0, 0, clip, screen);
+            const std::size_t whole = item.shape.triangles.size() / 3 * 3;
+            for (std::size_t i = 0; i < whole; ++i) m_vertices.push_back(Vertex{item.shape.triangles[i], {0, 0}, item.shape.colour});
+            continue;
+        }
         if (!item.isText) {
             const auto& r = item.rect;
             const GLuint tex = m_textures.picture(r.image);
@@ -120,12 +136,14 @@ void GlUiPainter::paint(const UiDrawList& list, glm::ivec2 screen) {
             quad(r.min, r.max, {0, 0}, {1, 1}, r.colour);
             continue;
         }
-        const auto glyphs = m_font.layout(item.text);
+        Font& font = item.text.bold && m_boldFont.isLoaded() ? m_boldFont : m_font;
+        const auto glyphs = font.layout(item.text);
         if (glyphs.empty()) continue;
-        setState(2, m_textures.atlas(m_font.atlas(item.text.fontSize)), clip, screen);
+        setState(2, m_textures.atlas(font.atlas(item.text.fontSize)), clip, screen);
         for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, g.colour);
     }
     flush();
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
 }
 

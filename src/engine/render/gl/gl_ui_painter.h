@@ -13,11 +13,13 @@ class Font;
 class GlTextureCache;
 struct UiDrawList;
 
-/// Draws the interface's draw list over the frame: coloured rectangles, pictures and
-/// text (font atlas coverage), in list order, each clipped to its rectangle when given.
+/// Draws the interface's draw list over the frame: coloured rectangles, pictures, text
+/// (font atlas coverage) and filled shapes, in list order, each clipped to its rectangle
+/// when given. Bold text takes the bold face, or the regular one when the bold face did
+/// not load.
 class GlUiPainter {
 public:
-    GlUiPainter(GlTextureCache& textures, Font& font);
+    GlUiPainter(GlTextureCache& textures, Font& font, Font& boldFont);
     ~GlUiPainter();
     /// "" or the shader error.
     std::string init();
@@ -35,8 +37,10 @@ private:
 
     GlTextureCache& m_textures;
     Font& m_font;
+    Font& m_boldFont;
     GlProgram m_program;
     GLuint m_vao = 0, m_vbo = 0;
+    GLuint m_pictureSampler = 0;
     std::vector<Vertex> m_vertices;
     int m_mode = -1;
     GLuint m_texture = 0;
