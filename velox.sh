@@ -8,6 +8,7 @@
 #                                    build/fuzz and run each for SECONDS (default 60)
 #   ./velox.sh setup                 install the missing Debian packages only
 #   ./velox.sh content               regenerate content/models from tools/blender (installs Blender)
+#                                    and content/textures from tools/textures
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -91,6 +92,7 @@ case "$cmd" in
     setup "${CONTENT_PACKAGES[@]}"
     blender -b --factory-startup -P tools/blender/cars.py -- content/models
     blender -b --factory-startup -P tools/blender/props.py -- content/models/props.glb
+    python3 tools/textures/make_track_textures.py content/textures
     blender -b --factory-startup -P tools/blender/fixture_model.py -- tests/fixtures/models/fixture_tree.glb
     blender -b --factory-startup -P tools/blender/fixture_textured.py -- tests/fixtures/models/fixture_textured.glb ;;
   fuzz)

@@ -8,10 +8,11 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "race/track_meshes.h"
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ glm::vec3 flatRight(const glm::vec3& direction) {
 void TrackBuilder::describe(velox::Describe& d) {
     d.field("path", &TrackBuilder::path);
     d.field("startLine", &TrackBuilder::startLine);
+    d.field("startGantry", &TrackBuilder::startGantry);
     d.field("startLineDistance", &TrackBuilder::startLineDistance);
     d.field("roadWidth", &TrackBuilder::roadWidth);
     d.field("wallHeight", &TrackBuilder::wallHeight);
@@ -45,11 +47,23 @@ void TrackBuilder::describe(velox::Describe& d) {
     d.field("markerAhead", &TrackBuilder::markerAhead);
     d.field("respawnZoneWidth", &TrackBuilder::respawnZoneWidth);
     d.field("respawnZoneLength", &TrackBuilder::respawnZoneLength);
+    d.field("wallFriction", &TrackBuilder::wallFriction).range(0, 10);
+    d.field("wallRestitution", &TrackBuilder::wallRestitution).range(0, 1);
     d.field("roadLayer", &TrackBuilder::roadLayer);
+    d.field("roadTexture", &TrackBuilder::roadTexture);
     d.field("roadColour", &TrackBuilder::roadColour);
+    d.field("wallTexture", &TrackBuilder::wallTexture);
     d.field("wallColour", &TrackBuilder::wallColour);
+    d.field("groundTexture", &TrackBuilder::groundTexture);
     d.field("groundColourA", &TrackBuilder::groundColourA);
     d.field("groundColourB", &TrackBuilder::groundColourB);
+    d.field("kerbRadius", &TrackBuilder::kerbRadius).range(0);
+    d.field("kerbWidth", &TrackBuilder::kerbWidth).range(0, 5);
+    d.field("kerbColourA", &TrackBuilder::kerbColourA);
+    d.field("kerbColourB", &TrackBuilder::kerbColourB);
+    d.field("hillsFrom", &TrackBuilder::hillsFrom).range(0);
+    d.field("hillsBand", &TrackBuilder::hillsBand).range(1);
+    d.field("hillsHeight", &TrackBuilder::hillsHeight).range(0);
 }
 
 std::string TrackBuilder::validateLoaded() const {
@@ -87,6 +101,7 @@ void TrackBuilder::onCreate() {
     buildCheckpoints(length);
     buildRespawnZones(samples, length);
     buildStart();
+    if (shown()) buildMarkings(samples);
     m_built = true;
 }
 
@@ -97,18 +112,29 @@ bool TrackBuilder::shown() const {
 
 TrackBuilder::Sample TrackBuilder::sampleAt(float distance) const {
     const velox::RoutePoint p = path->routePoint(distance);
-    return Sample{p.position, p.direction, flatRight(p.direction)};
+    Sample s;
+    s.position = p.position;
+    s.direction = p.direction;
+    s.flatRight = flatRight(p.direction);
+    // Level across, following the path up and down hills; then rolled by the banking
+    // about the way of travel (a positive roll lifts the left edge). The road turns about
+    // its lower edge, which stays at the path's height, so it never sinks into the ground.
+    const float rollDegrees = path->rollAt(distance);
+    const glm::vec3 levelUp = glm::normalize(glm::cross(s.direction, s.flatRight));
+    const glm::quat roll = glm::angleAxis(-glm::radians(rollDegrees), s.direction);
+    s.right = glm::normalize(roll * s.flatRight);
+    s.up = glm::normalize(roll * levelUp);
+    s.halfWidth = path->widthAt(distance, roadWidth) * 0.5f;
+    s.position += levelUp * (s.halfWidth * std::sin(glm::radians(std::abs(rollDegrees))));
+    return s;
 }
 
 void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
-    std::vector<glm::vec3> centre;
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
-    const float half = roadWidth * 0.5f;
     for (const Sample& s : samples) {
-        centre.push_back(s.position);
-        vertices.push_back(s.position - s.right * half);
-        vertices.push_back(s.position + s.right * half);
+        vertices.push_back(s.edge(-1));
+        vertices.push_back(s.edge(1));
     }
     const int n = static_cast<int>(samples.size());
     for (int i = 0; i < n; ++i) {
@@ -117,23 +143,27 @@ void TrackBuilder::buildRoad(const std::vector<Sample>& samples) {
     }
     velox::Object& road = scene()->createObject("Road");
     road.setLayer(roadLayer);
-    road.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-    if (shown()) road.addComponent<velox::MeshRenderer>().setMesh(velox::procedural::ribbon(centre, roadWidth, {}, true, roadColour));
+    auto& collider = road.addComponent<velox::MeshCollider>();
+    collider.setMesh(std::move(vertices), std::move(indices));
+    collider.setSmoothEdges(true); // a car body that drops onto it slides over the joins
+    if (shown()) {
+        auto& look = road.addComponent<velox::MeshRenderer>();
+        look.setMesh(TrackMeshes::road(samples, roadColour));
+        look.setTexture(roadTexture);
+    }
 }
 
 void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
-    const float offset = roadWidth * 0.5f + wallThickness * 0.5f;
     for (int side : {-1, 1}) {
-        std::vector<glm::vec3> line;
-        for (const Sample& s : samples) line.push_back(s.position + s.right * (offset * static_cast<float>(side)));
-        // Collision: an upright strip at the wall's inner face, closed round the loop.
+        const float sign = static_cast<float>(side);
+        // Collision: an upright strip at the wall's inner face, closed round the loop; the
+        // pieces share their edges, so nothing catches at the joins.
         std::vector<glm::vec3> vertices;
         std::vector<int> indices;
-        const float inner = roadWidth * 0.5f;
         for (const Sample& s : samples) {
-            const glm::vec3 base = s.position + s.right * (inner * static_cast<float>(side)) - kUp * 0.5f;
+            const glm::vec3 base = s.edge(sign) - s.up * 0.5f;
             vertices.push_back(base);
-            vertices.push_back(base + kUp * (wallHeight + 0.5f));
+            vertices.push_back(base + s.up * (wallHeight + 0.5f));
         }
         const int n = static_cast<int>(samples.size());
         for (int i = 0; i < n; ++i) {
@@ -143,19 +173,28 @@ void TrackBuilder::buildWalls(const std::vector<Sample>& samples) {
         velox::Object& wall = scene()->createObject(side < 0 ? "Wall_Left" : "Wall_Right");
         wall.setTag("Wall");
         wall.setLayer(roadLayer);
-        wall.addComponent<velox::MeshCollider>().setMesh(std::move(vertices), std::move(indices));
-        if (shown())
-            wall.addComponent<velox::MeshRenderer>().setMesh(
-                velox::procedural::wallStrip(line, wallHeight, wallThickness, true, wallColour));
+        auto& collider = wall.addComponent<velox::MeshCollider>();
+        collider.setMesh(std::move(vertices), std::move(indices));
+        collider.setSmoothEdges(true);
+        // A smooth face: a car that meets it at an angle slides along instead of being
+        // dragged round into it by the rub of its nose.
+        collider.setFriction(wallFriction);
+        collider.setRestitution(wallRestitution);
+        if (shown()) {
+            auto& look = wall.addComponent<velox::MeshRenderer>();
+            look.setMesh(TrackMeshes::wall(samples, sign, wallHeight, wallThickness, wallColour));
+            look.setTexture(wallTexture);
+        }
     }
 }
 
 void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Sample& s : samples) {
-        lo = glm::min(lo, s.position);
-        hi = glm::max(hi, s.position);
-    }
+    for (const Sample& s : samples)
+        for (float side : {-1.f, 1.f}) {
+            lo = glm::min(lo, s.edge(side));
+            hi = glm::max(hi, s.edge(side));
+        }
     const float margin = 80;
     const glm::vec2 size(hi.x - lo.x + 2 * margin, hi.z - lo.z + 2 * margin);
     const glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y - 0.3f, (lo.z + hi.z) * 0.5f);
@@ -165,9 +204,16 @@ void TrackBuilder::buildGround(const std::vector<Sample>& samples) {
     auto& box = ground.addComponent<velox::BoxCollider>();
     box.setSize({size.x, 1.f, size.y});
     box.setCenter({0.f, -0.5f, 0.f});
-    if (shown())
-        ground.addComponent<velox::MeshRenderer>().setMesh(
-            velox::procedural::groundGrid(size, static_cast<int>(std::max(size.x, size.y) / 20), groundColourA, groundColourB));
+    if (shown()) {
+        // Drawn in world axes from an object of its own, so the hills need no offset.
+        velox::Object& land = scene()->createObject("Ground_Hills");
+        auto& look = land.addComponent<velox::MeshRenderer>();
+        const glm::vec2 flat = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f + glm::vec2(hillsFrom);
+        look.setMesh(TrackMeshes::terrain({centre.x, centre.z}, centre.y, flat, hillsBand, hillsHeight, 96, groundColourA,
+                                          groundColourB, samples));
+        look.setTexture(groundTexture);
+        look.setCastShadows(false); // far hills would only darken the grass at their feet
+    }
 
     // Anything that falls below the ground is lost.
     velox::Object& fall = scene()->createObject("RespawnZone_Below");
@@ -187,9 +233,8 @@ void TrackBuilder::buildCheckpoints(float length) {
 }
 
 void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float length) {
-    // Beside each wall, wherever the zone keeps clear of every part of the road (the
-    // circuit may bend into it or pass close to itself elsewhere).
-    const float halfRoad = roadWidth * 0.5f + wallThickness;
+    // Beside each wall, level with the road's edge, wherever the zone keeps clear of every
+    // part of the road (the circuit may bend into it or pass close to itself elsewhere).
     const float halfWidth = respawnZoneWidth * 0.5f;
     const float halfLength = respawnZoneLength * 0.5f;
     const int count = std::max(1, static_cast<int>(std::floor(length / std::max(1.f, respawnZoneLength))));
@@ -197,17 +242,19 @@ void TrackBuilder::buildRespawnZones(const std::vector<Sample>& samples, float l
     for (int i = 0; i < count; ++i) {
         const Sample s = sampleAt(length * (static_cast<float>(i) + 0.5f) / count);
         for (int side : {-1, 1}) {
-            const float lateral = static_cast<float>(side) * (halfRoad + 1.f + halfWidth);
-            const glm::vec3 centre = s.position + s.right * lateral;
+            const float sign = static_cast<float>(side);
+            const glm::vec3 centre = s.edge(sign) + s.flatRight * (sign * (wallThickness + 1.f + halfWidth)) + kUp;
             const glm::vec3 along = glm::normalize(glm::vec3(s.direction.x, 0.f, s.direction.z));
             const bool clear = std::all_of(samples.begin(), samples.end(), [&](const Sample& q) {
                 const glm::vec3 d = q.position - centre;
-                const float dx = std::max(std::abs(glm::dot(d, s.right)) - halfWidth, 0.f);
+                const float dx = std::max(std::abs(glm::dot(d, s.flatRight)) - halfWidth, 0.f);
                 const float dz = std::max(std::abs(glm::dot(d, along)) - halfLength, 0.f);
-                return std::sqrt(dx * dx + dz * dz) > halfRoad + 0.5f;
+                return std::sqrt(dx * dx + dz * dz) > q.halfWidth + wallThickness + 0.5f;
             });
             if (!clear) continue;
-            velox::Object& zone = place(fmt::format("RespawnZone_{:03}", made++), s, lateral, 1.f);
+            velox::Object& zone = scene()->createObject(fmt::format("RespawnZone_{:03}", made++));
+            zone.transform().setPosition(centre);
+            zone.transform().lookAt(centre + along);
             zone.setTag("RespawnZone");
             auto& box = zone.addComponent<velox::BoxCollider>();
             box.setSize({respawnZoneWidth, 4.f, respawnZoneLength});
@@ -220,27 +267,63 @@ void TrackBuilder::buildStart() {
     const Sample line = sampleAt(startLineDistance);
     if (startLine) {
         startLine->transform().setPosition(line.position);
-        startLine->transform().lookAt(line.position + line.direction);
+        startLine->transform().lookAt(line.position + line.direction, line.up);
         auto* box = startLine->getComponent<velox::BoxCollider>();
         if (!box) box = &startLine->addComponent<velox::BoxCollider>();
-        box->setSize({roadWidth, 4.f, 1.f});
+        box->setSize({line.halfWidth * 2.f, 4.f, 1.f});
         box->setCenter({0.f, 2.f, 0.f});
         box->setTrigger(true);
     }
     for (int slot = 0; slot < 4; ++slot) {
         const float distance = startLineDistance - (gridFirstGap + gridSpacing * static_cast<float>(slot));
-        const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * roadWidth * 0.25f;
         const Sample s = sampleAt(distance);
+        const float lateral = (slot % 2 == 0 ? -1.f : 1.f) * s.halfWidth * 0.5f;
         place(fmt::format("Start_Position_0{}", slot + 1), s, lateral);
         velox::Object& marker = place(fmt::format("P{}_Target", slot + 1), sampleAt(distance + markerAhead), 0);
         scene()->createObject(fmt::format("P{}_Target_Part2", slot + 1), &marker.transform());
     }
 }
 
+void TrackBuilder::buildMarkings(const std::vector<Sample>& samples) {
+    // A piece is in a bend when the road's heading turns faster than a circle of
+    // `kerbRadius` over the pieces around it; the kerb runs on a few pieces either side.
+    const int n = static_cast<int>(samples.size());
+    const int reach = 3, spread = 4;
+    std::vector<bool> bend(samples.size(), false), marked(samples.size(), false);
+    for (int i = 0; i < n; ++i) {
+        const Sample& a = samples[static_cast<std::size_t>((i - reach + n) % n)];
+        const Sample& b = samples[static_cast<std::size_t>((i + reach) % n)];
+        const glm::vec2 da = glm::normalize(glm::vec2(a.direction.x, a.direction.z) + glm::vec2(1e-6f, 0.f));
+        const glm::vec2 db = glm::normalize(glm::vec2(b.direction.x, b.direction.z) + glm::vec2(1e-6f, 0.f));
+        const float turned = std::acos(std::clamp(glm::dot(da, db), -1.f, 1.f));
+        const float metres = glm::distance(a.position, b.position);
+        bend[static_cast<std::size_t>(i)] = turned > 0 && metres / turned < kerbRadius;
+    }
+    for (int i = 0; i < n; ++i)
+        if (bend[static_cast<std::size_t>(i)])
+            for (int k = -spread; k <= spread; ++k) marked[static_cast<std::size_t>((i + k + n) % n)] = true;
+    velox::Object& kerbs = scene()->createObject("Kerbs");
+    kerbs.addComponent<velox::MeshRenderer>().setMesh(TrackMeshes::kerbs(samples, marked, kerbWidth, kerbColourA, kerbColourB));
+
+    const Sample start = sampleAt(startLineDistance);
+    velox::Object& line = scene()->createObject("StartLine_Chequer");
+    line.addComponent<velox::MeshRenderer>().setMesh(
+        TrackMeshes::chequer(start, 1.6f, 2, {0.95f, 0.95f, 0.95f, 1.f}, {0.08f, 0.08f, 0.08f, 1.f}));
+    if (startGantry) {
+        // Upright over the line, its feet on the ground just outside the walls.
+        constexpr float kMadeForHalfSpan = 7.6f;
+        const glm::vec3 foot = start.position - kUp * 0.3f;
+        velox::Object& gantry = scene()->instantiate(*startGantry, foot, glm::quat(1, 0, 0, 0));
+        gantry.setName("Start_Gantry");
+        gantry.transform().lookAt(foot + glm::vec3(start.direction.x, 0.f, start.direction.z)); // lights toward the grid
+        gantry.transform().setLocalScale({(start.halfWidth + wallThickness + 1.f) / kMadeForHalfSpan, 1.f, 1.f});
+    }
+}
+
 velox::Object& TrackBuilder::place(const std::string& name, const Sample& s, float lateral, float lift) {
     velox::Object& o = scene()->createObject(name);
-    const glm::vec3 p = s.position + s.right * lateral + kUp * lift;
+    const glm::vec3 p = s.at(lateral, lift);
     o.transform().setPosition(p);
-    o.transform().lookAt(p + s.direction);
+    o.transform().lookAt(p + s.direction, s.up);
     return o;
 }

@@ -4,8 +4,13 @@ standing on the ground at its origin (game axes, metres).
     blender -b --factory-startup -P tools/blender/props.py -- OUT.glb
 
 "Cone" (traffic cone), "TyreStack" (three tyres, red and white), "Tree_Pine",
-"Tree_Round", "Barrier" (a red and white plastic block) and "Marker_Board" (a distance
-board on two legs).
+"Tree_Round", "Barrier" (a red and white plastic block), "Marker_Board" (a distance
+board on two legs), "Start_Gantry" (the bridge over the start line: pillars 15.2 m apart,
+for a 12 m road between its walls, with a chequered beam 8.3 m up, high enough to leave
+the sky in view of the chase cameras on the grid, and five start lights),
+"Grandstand" (16 m of stepped seats under a roof, the seats facing -z), "Fence_Panel"
+(4 m of catch fence on posts) and "Billboard" (a 6 m advertising board on legs, its face
+toward -z).
 """
 import math
 import os
@@ -82,14 +87,74 @@ def marker_board():
     return b
 
 
+def start_gantry():
+    b = vx.MeshBuilder()
+    for x in (-7.6, 7.6):
+        b.box((x, 4.8, 0), (0.7, 9.6, 0.7), "#3A3D44")
+        b.box((x, 0.15, 0), (1.1, 0.3, 1.1), "#8A8A8A")  # footing
+    b.box((0, 9.0, 0), (16.0, 1.3, 0.7), "#1E2026")
+    # The chequered band on both faces of the beam: two rows of squares.
+    squares = 24
+    for i in range(squares):
+        x = -7.6 + 15.2 * (i + 0.5) / squares
+        for row, y in enumerate((8.8, 9.2)):
+            colour = "#F2F2F2" if (i + row) % 2 == 0 else "#141414"
+            b.box((x, y, 0), (15.2 / squares, 0.4, 0.76), colour)
+    b.box((0, 9.72, 0), (16.0, 0.14, 0.8), "#D82020")  # red top edge
+    for i in range(5):  # start lights under the beam, facing the grid (-z)
+        x = -1.6 + 0.8 * i
+        b.box((x, 8.15, -0.1), (0.5, 0.4, 0.4), "#101010")
+        b.box((x, 8.15, -0.32), (0.3, 0.26, 0.06), "#E02818")
+    return b
+
+
+def grandstand():
+    b = vx.MeshBuilder()
+    length, rows = 16.0, 6
+    for r in range(rows):
+        z, y = -2.55 + 0.9 * r, 0.45 * (r + 1)
+        b.box((0, y / 2, z), (length, y, 0.9), "#9A9EA6")  # the concrete step
+        b.box((0, y + 0.2, z + 0.15), (length - 0.4, 0.4, 0.45), "#2A62C8" if r % 2 == 0 else "#E8E8E8")  # seats
+    back = -2.55 + 0.9 * rows
+    b.box((0, 2.6, back), (length, 5.2, 0.3), "#6C7078")
+    for x in (-7.8, 7.8):
+        b.box((x, 1.5, 0.0), (0.3, 3.0, 6.0), "#6C7078")  # side walls
+        b.box((x, 3.4, -2.25), (0.25, 3.0, 0.25), "#3A3D44")  # front roof posts
+    b.box((0, 5.25, 0.0), (length + 0.6, 0.2, 6.0), "#D82020")  # the roof
+    return b
+
+
+def fence_panel():
+    b = vx.MeshBuilder()
+    for x in (-2.0, 2.0):
+        b.box((x, 1.25, 0), (0.1, 2.5, 0.1), "#5A5D62")
+    for y in (0.1, 1.25, 2.4):
+        b.box((0, y, 0), (4.0, 0.06, 0.06), "#5A5D62")
+    b.box((0, 1.25, 0.02), (3.9, 2.3, 0.02), "#2F4A38")  # the mesh, seen as a dark screen
+    return b
+
+
+def billboard():
+    b = vx.MeshBuilder()
+    for x in (-2.2, 2.2):
+        b.box((x, 1.0, 0.05), (0.15, 2.0, 0.15), "#4A4A4A")
+    b.box((0, 2.6, 0), (6.0, 2.0, 0.12), "#F0F0F0")
+    b.box((0, 2.6, -0.07), (5.6, 1.6, 0.02), "#F2A516")  # the face
+    b.box((-1.2, 2.6, -0.09), (2.4, 0.7, 0.02), "#1E1E1E")  # a dark band across it
+    b.box((1.6, 2.6, -0.09), (1.4, 1.2, 0.02), "#D82020")
+    return b
+
+
 def main():
     out = sys.argv[sys.argv.index("--") + 1]
     vx.reset_scene()
     for i, (name, build) in enumerate((("Cone", cone), ("TyreStack", tyre_stack), ("Tree_Pine", tree_pine),
-                                       ("Tree_Round", tree_round), ("Barrier", barrier), ("Marker_Board", marker_board))):
+                                       ("Tree_Round", tree_round), ("Barrier", barrier), ("Marker_Board", marker_board),
+                                       ("Start_Gantry", start_gantry), ("Grandstand", grandstand),
+                                       ("Fence_Panel", fence_panel), ("Billboard", billboard))):
         # Laid out in a row so the file opens readably in Blender; the game shows each
         # prop by name in its own axes.
-        build().to_object(name, location=(i * 3.0, 0, 0))
+        build().to_object(name, location=(i * 20.0, 0, 0))
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
     vx.export_glb(out)
     print("wrote", out)

@@ -5,6 +5,8 @@
 #include "engine/core/scene.h"
 #include "engine/data/describe.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,17 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 void TrackPath::describe(Describe& d) {
     d.field("waypoints", &TrackPath::m_waypoints);
     d.field("straightSegments", &TrackPath::m_straightSegments);
+    d.field("banking", &TrackPath::m_banking).range(-60, 60);
+    d.field("widths", &TrackPath::m_widths).range(1, 100);
+}
+
+std::string TrackPath::validateLoaded() const {
+    const std::pair<const char*, const std::vector<float>*> lists[] = {{"banking", &m_banking}, {"widths", &m_widths}};
+    for (const auto& [name, values] : lists)
+        if (!values->empty() && values->size() != m_waypoints.size())
+            return fmt::format("\"{}\" has {} values for {} waypoints: give one per waypoint, or none", name,
+                               values->size(), m_waypoints.size());
+    return {};
 }
 
 void TrackPath::setWaypoints(std::vector<glm::vec3> waypoints) {
@@ -86,14 +99,20 @@ glm::vec3 TrackPath::interpolate(float d) const {
     return catmullRom(m_world[(i + n - 1) % n], p1, p2, m_world[(i + 2) % n], t);
 }
 
-glm::vec3 TrackPath::positionAt(float distance) const {
+bool TrackPath::wrap(float distance, float& wrapped) const {
     refresh();
-    if (m_world.empty()) return transform().position();
+    if (m_world.empty()) return false;
     const float total = m_cumulative.back();
-    if (!(total > 0) || !std::isfinite(distance)) return m_world.front();
-    float d = std::fmod(distance, total);
-    if (d < 0) d += total;
-    if (d >= total) d = 0; // rounding of a tiny negative remainder
+    if (!(total > 0) || !std::isfinite(distance)) return false;
+    wrapped = std::fmod(distance, total);
+    if (wrapped < 0) wrapped += total;
+    if (wrapped >= total) wrapped = 0; // rounding of a tiny negative remainder
+    return true;
+}
+
+glm::vec3 TrackPath::positionAt(float distance) const {
+    float d = 0;
+    if (!wrap(distance, d)) return m_world.empty() ? transform().position() : m_world.front();
     return interpolate(d);
 }
 
@@ -116,6 +135,48 @@ RoutePoint TrackPath::routePoint(float distance) const {
         if (glm::length(seg) > 1e-6f) r.direction = glm::normalize(seg);
     }
     return r;
+}
+
+bool TrackPath::segmentAt(float distance, std::size_t& i, float& t) const {
+    float d = 0;
+    if (!wrap(distance, d)) return false;
+    const auto it = std::upper_bound(m_cumulative.begin(), m_cumulative.end() - 1, d);
+    i = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - m_cumulative.begin()) - 1));
+    const float segment = m_cumulative[i + 1] - m_cumulative[i];
+    t = segment > 0 ? std::clamp((d - m_cumulative[i]) / segment, 0.f, 1.f) : 0.f;
+    t = t * t * (3.f - 2.f * t); // level at each waypoint, so the road has no kinks
+    return true;
+}
+
+float TrackPath::turnSide(std::size_t i) const {
+    const std::size_t n = m_world.size();
+    auto turn = [&](std::size_t k) {
+        const glm::vec3 in = m_world[k % n] - m_world[(k + n - 1) % n];
+        const glm::vec3 out = m_world[(k + 1) % n] - m_world[k % n];
+        const float lengths = glm::length(glm::vec2(in.x, in.z)) * glm::length(glm::vec2(out.x, out.z));
+        return lengths > 1e-6f ? (in.z * out.x - in.x * out.z) / lengths : 0.f; // +: turning right
+    };
+    const float here = turn(i);
+    const float around = std::abs(here) > 0.02f ? here : here + 0.5f * (turn(i + n - 1) + turn(i + 1));
+    return around < 0 ? -1.f : 1.f;
+}
+
+float TrackPath::rollAt(float distance) const {
+    std::size_t i = 0;
+    float t = 0;
+    if (m_banking.size() != m_waypoints.size() || m_banking.empty() || !segmentAt(distance, i, t)) return 0.f;
+    // Signed at each waypoint first, so the roll eases through level between opposite bends.
+    const std::size_t j = (i + 1) % m_banking.size();
+    const float a = m_banking[i] * turnSide(i), b = m_banking[j] * turnSide(j);
+    return a + (b - a) * t;
+}
+
+float TrackPath::widthAt(float distance, float fallback) const {
+    std::size_t i = 0;
+    float t = 0;
+    if (m_widths.size() != m_waypoints.size() || m_widths.empty() || !segmentAt(distance, i, t)) return fallback;
+    const float a = m_widths[i], b = m_widths[(i + 1) % m_widths.size()];
+    return a + (b - a) * t;
 }
 
 } // namespace velox

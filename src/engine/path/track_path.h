@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velox {
@@ -18,6 +19,11 @@ namespace velox {
 /// Distances are measured along the straight segments between waypoints, so the length is
 /// the sum of those segments, closing segment included. Positions are smoothed through the
 /// neighbouring waypoints (Catmull–Rom) unless `straightSegments` is set.
+///
+/// Optional per-waypoint lists describe the road laid along the path: `banking` (degrees,
+/// positive raises the outer edge of the turn at that waypoint, whichever way it turns)
+/// and `widths` (metres). Each is empty or holds one value per waypoint (another length
+/// is a loading error); between waypoints the values ease from one to the next.
 class TrackPath : public Component {
     VELOX_COMPONENT(TrackPath)
 public:
@@ -30,6 +36,17 @@ public:
     int waypointCount() const { return static_cast<int>(m_waypoints.size()); }
     bool straightSegments() const { return m_straightSegments; }
     void setStraightSegments(bool straight) { m_straightSegments = straight; }
+
+    const std::vector<float>& banking() const { return m_banking; }
+    void setBanking(std::vector<float> degrees) { m_banking = std::move(degrees); }
+    const std::vector<float>& widths() const { return m_widths; }
+    void setWidths(std::vector<float> metres) { m_widths = std::move(metres); }
+    /// The road's roll at `distance` in degrees about the direction of travel, positive
+    /// lifting the left edge (a right-hand bend banked the usual way); 0 without banking.
+    float rollAt(float distance) const;
+    /// The road's width at `distance` in metres, or `fallback` without widths.
+    float widthAt(float distance, float fallback) const;
+    std::string validateLoaded() const override;
 
     /// Length of the closed loop in metres (0 with fewer than two distinct waypoints).
     float length() const;
@@ -46,9 +63,19 @@ private:
     /// placement changed.
     void refresh() const;
     glm::vec3 interpolate(float wrappedDistance) const;
+    /// Wraps a distance into [0, length); false when the path has no length.
+    bool wrap(float distance, float& wrapped) const;
+    /// The segment at a distance and how far along it, eased (level at both ends); false
+    /// when the path has no length.
+    bool segmentAt(float distance, std::size_t& segment, float& eased) const;
+    /// Whether the path turns right (+1) or left (-1) at waypoint i, looking at its
+    /// neighbours when it runs straight there.
+    float turnSide(std::size_t i) const;
 
     std::vector<glm::vec3> m_waypoints;
     bool m_straightSegments = false;
+    std::vector<float> m_banking;
+    std::vector<float> m_widths;
 
     mutable std::vector<glm::vec3> m_world;
     mutable std::vector<float> m_cumulative; ///< distance at each waypoint, then the total

@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -17,6 +19,20 @@ Collider::~Collider() {
 void Collider::describeCollider(Describe& d) {
     d.field("center", &Collider::m_center);
     d.field("isTrigger", &Collider::m_isTrigger);
+    d.field("friction", &Collider::m_friction).range(0, 10);
+    d.field("restitution", &Collider::m_restitution).range(0, 1);
+}
+
+void Collider::setFriction(float friction) {
+    if (!(friction >= 0) || !std::isfinite(friction) || friction == m_friction) return;
+    m_friction = friction;
+    shapeChanged();
+}
+
+void Collider::setRestitution(float restitution) {
+    if (!(restitution >= 0) || !std::isfinite(restitution) || restitution == m_restitution) return;
+    m_restitution = restitution;
+    shapeChanged();
 }
 
 void Collider::setCenter(const glm::vec3& center) {

@@ -35,6 +35,7 @@ public:
         int axis = 1;                  ///< Capsule: 0 x, 1 y, 2 z
         const std::vector<glm::vec3>* vertices = nullptr; ///< Mesh
         const std::vector<int>* indices = nullptr;        ///< Mesh: three per triangle
+        bool smoothEdges = false;                         ///< Mesh: contacts on shared edges take the surface's normal
     };
 
     ~Collider() override;
@@ -46,6 +47,14 @@ public:
     bool isTrigger() const { return m_isTrigger; }
     void setTrigger(bool trigger);
 
+    /// How a static collider's surface meets the bodies that touch it (Bullet's contact
+    /// friction, multiplied with the body's own, and bounce, the larger of the two; 0.5
+    /// and 0 by default).
+    /// A collider that belongs to a body takes the body's surface instead.
+    float friction() const { return m_friction; }
+    void setFriction(float friction);
+    float restitution() const { return m_restitution; }
+    void setRestitution(float restitution);
     /// The body this collider belongs to, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
     /// The tag of the collider's object.
@@ -70,6 +79,8 @@ private:
     friend struct physics_detail::WorldState;
     glm::vec3 m_center{0.f};
     bool m_isTrigger = false;
+    float m_friction = 0.5f;
+    float m_restitution = 0.f;
     PhysicsWorld* m_world = nullptr;
     physics_detail::ColliderEntry* m_entry = nullptr;
 };

@@ -11,6 +11,13 @@ void MeshCollider::describe(Describe& d) {
     describeCollider(d);
     d.field("vertices", &MeshCollider::m_vertices);
     d.field("indices", &MeshCollider::m_indices);
+    d.field("smoothEdges", &MeshCollider::m_smoothEdges);
+}
+
+void MeshCollider::setSmoothEdges(bool smooth) {
+    if (smooth == m_smoothEdges) return;
+    m_smoothEdges = smooth;
+    shapeChanged();
 }
 
 void MeshCollider::setMesh(std::vector<glm::vec3> vertices, std::vector<int> indices) {
@@ -42,6 +49,7 @@ bool MeshCollider::shapeDesc(ShapeDesc& out, std::string& problem) const {
     out.kind = ShapeDesc::Kind::Mesh;
     out.vertices = &m_vertices;
     out.indices = &m_indices;
+    out.smoothEdges = m_smoothEdges;
     return true;
 }
 

@@ -19,12 +19,18 @@ public:
     /// Replaces the mesh (the shape is rebuilt before the next physics step or query).
     void setMesh(std::vector<glm::vec3> vertices, std::vector<int> indices);
     std::size_t triangleCount() const { return m_indices.size() / 3; }
+    /// With smooth edges, a body sliding over the joins between triangles (the pieces of a
+    /// long wall) is pushed along each triangle's own normal there, never caught by the
+    /// seam. Off by default (it costs a little at each new contact).
+    bool smoothEdges() const { return m_smoothEdges; }
+    void setSmoothEdges(bool smooth);
 
     bool shapeDesc(ShapeDesc& out, std::string& problem) const override;
 
 private:
     std::vector<glm::vec3> m_vertices;
     std::vector<int> m_indices;
+    bool m_smoothEdges = false;
 };
 
 } // namespace velox

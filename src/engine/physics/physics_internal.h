@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,6 +62,9 @@ struct ColliderEntry {
     bool needsRebuild = true;                ///< shape data or trigger flag changed
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    /// How each mesh triangle meets its neighbours, so contacts on a shared edge push
+    /// along the surface's own normal instead of catching on the seam.
+    std::unique_ptr<btTriangleInfoMap> meshEdges;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     glm::vec3 builtScale{1.f};

@@ -88,12 +88,32 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+/// A new contact on a mesh triangle: where it lies on an edge the triangle shares with a
+/// neighbour, its normal is turned to the surface's, so a body sliding across the joins
+/// of a wall or road is never stopped by them.
+bool smoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                       const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    return true;
+}
+
+/// A contact bounces as much as the bouncier of its two surfaces (Bullet multiplies them,
+/// so a surface could never bounce a body whose own restitution is 0).
+btScalar bouncierSurface(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
 } // namespace
 
 WorldState::WorldState(Scene& s)
     : scene(s), log(s.engine().log()), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     gContactStartedCallback = &contactStarted;
     gContactEndedCallback = &contactEnded;
+    gContactAddedCallback = &smoothMeshContact;
+    gCalculateCombinedRestitutionCallback = &bouncierSurface;
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);
 }

@@ -97,6 +97,7 @@ bool WorldState::buildShape(ColliderEntry& c) {
     Collider& col = *c.collider;
     c.shape.reset();
     c.meshArrays.reset();
+    c.meshEdges.reset();
     c.valid = false;
     Collider::ShapeDesc d;
     std::string problem;
@@ -140,7 +141,13 @@ bool WorldState::buildShape(ColliderEntry& c) {
         part.m_vertexType = PHY_FLOAT;
         c.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
         c.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+        auto mesh = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+        c.meshEdges.reset();
+        if (d.smoothEdges) {
+            c.meshEdges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(mesh.get(), c.meshEdges.get());
+        }
+        c.shape = std::move(mesh);
         break;
     }
     }
@@ -175,7 +182,10 @@ void WorldState::attach(ColliderEntry& c, BodyEntry* owner) {
     c.object->setUserIndex(static_cast<int>(EntryKind::Collider));
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.meshEdges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK; // seams smoothed as contacts are made
     c.object->setCollisionFlags(flags);
+    c.object->setFriction(col.friction());
+    c.object->setRestitution(col.restitution());
     c.object->setActivationState(ISLAND_SLEEPING); // moved only by us: no per-step bounds update
     if (owner) {
         auto at = std::find_if(owner->triggers.begin(), owner->triggers.end(), [&](ColliderEntry* m) { return m->id > c.id; });

@@ -48,6 +48,8 @@ public:
     float blobShadowSize() const { return m_blobShadowSize; }
     bool isBlobShadow() const { return m_isBlobShadow; }
     bool castShadows() const;
+    /// Off: never casts, whatever its shape (land that only ever shades itself).
+    void setCastShadows(bool cast) { m_castShadows = cast; }
     const std::string& model() const { return m_model; }
     /// The model node's base colour picture, if it or a node below it has one (the first
     /// found covers the whole shown mesh; drawn where `texture` is empty).

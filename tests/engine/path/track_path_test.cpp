@@ -128,5 +128,71 @@ TEST(TrackPath, WaypointsFromDataFile) {
     expectNear(p->routePoint(15).position, {10, 0, 5}, 1e-4f, "read from data");
 }
 
+// Banking is given per waypoint as the lift of the outer edge; the path turns it into a
+// roll about the way of travel (positive: left edge up), eased between waypoints.
+TEST(TrackPath, BankingRollsTowardTheInsideOfEachBend) {
+    TestWorld w;
+    auto& p = w.create("Track_Path").addComponent<TrackPath>();
+    p.setStraightSegments(true);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> waypoints;
+        std::vector<float> banking;
+        float distance, roll;
+    };
+    // The square turns left at every corner; the notched one turns right at (10, 0, 10).
+    const std::vector<glm::vec3> square = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    const std::vector<glm::vec3> notched = {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}, {10, 0, 10}, {0, 0, 20}};
+    const std::vector<glm::vec3> straightPoint = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    const float diagonal = std::sqrt(200.f);
+    const Case cases[] = {
+        {"left bend at a waypoint", square, {10, 20, 30, 40}, 10, -20},
+        {"eased halfway between waypoints", square, {10, 20, 30, 40}, 5, -15},
+        {"closing segment", square, {10, 20, 30, 40}, 35, -25},
+        {"right bend", notched, {10, 10, 10, 10, 10}, 40 + diagonal, 10},
+        {"through level between opposite bends", notched, {10, 10, 10, 10, 10}, 40 + diagonal * 0.5f, 0},
+        {"negative banking lifts the inner edge", notched, {-5, -5, -5, -5, -5}, 40 + diagonal, -5},
+        {"a waypoint on a straight takes its neighbours' side", straightPoint, {8, 8, 8, 8, 8}, 5, -8},
+        {"no banking", square, {}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        p.setWaypoints(c.waypoints);
+        p.setBanking(c.banking);
+        EXPECT_NEAR(p.rollAt(c.distance), c.roll, 1e-3f) << c.what;
+    }
+}
+
+TEST(TrackPath, WidthsEaseBetweenWaypoints) {
+    SquarePath s(true);
+    EXPECT_EQ(s.path.widthAt(3, 12), 12) << "no widths: the fallback";
+    s.path.setWidths({8, 12, 8, 16});
+    const std::pair<float, float> cases[] = {{0, 8}, {5, 10}, {2.5f, 8 + 4 * 0.15625f}, {10, 12}, {30, 16}, {35, 12}, {-10, 16}};
+    for (const auto& [distance, width] : cases) EXPECT_NEAR(s.path.widthAt(distance, 12), width, 1e-4f) << "at " << distance;
+}
+
+TEST(TrackPath, ALaneListOfTheWrongLengthIsALoadingError) {
+    struct Case {
+        const char* lists;
+        const char* error;
+    } cases[] = {
+        {R"("banking": [5, 5, 5])", R"("banking" has 3 values for 4 waypoints)"},
+        {R"("widths": [10, 10, 10, 10, 10])", R"("widths" has 5 values for 4 waypoints)"},
+        {R"("banking": [5, 5, 5, 90])", "banking/3: must be from -60 to 60, got 90"},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        const std::string path = ::testing::TempDir() + "velox_banked_path.json";
+        {
+            std::ofstream out(path);
+            out << R"({ "objects": [ { "name": "Track_Path", "components": [ { "type": "TrackPath", )" << c.lists
+                << R"(, "waypoints": [[0, 0, 0], [10, 0, 0], [10, 0, 10], [0, 0, 10]] } ] } ] })";
+        }
+        const std::string error = w.engine.scenes().loadFileNow(path);
+        std::remove(path.c_str());
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace velox::test

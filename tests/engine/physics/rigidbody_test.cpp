@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velox::test {
@@ -28,6 +29,43 @@ TEST_F(RigidbodyTest, BoxDroppedOnMeshComesToRestOnTheSurface) {
     EXPECT_NEAR(rb.position().z, -2.2f, 0.02f);
     EXPECT_LT(rb.speed(), 0.05f);
     EXPECT_NEAR(glm::dot(rb.transform().up(), glm::vec3(0, 1, 0)), 1.f, 1e-3f) << "landed flat";
+}
+
+// A static collider's surface: a box slid across it keeps going on a frictionless one and
+// stops on a rough one; one dropped on it bounces as much as the bouncier surface, even
+// though the box's own surface does not bounce at all.
+TEST(ColliderSurface, FrictionAndBounceOfAStaticCollider) {
+    struct Case {
+        const char* what;
+        float friction, restitution;
+        bool keepsSliding, bounces;
+    } cases[] = {
+        {"rough, dead", 0.5f, 0, false, false},
+        {"smooth", 0, 0, true, false},
+        {"bouncy", 0.5f, 0.6f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorldFixture f;
+        Object& floor = f.w.create("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        auto& surface = floor.addComponent<BoxCollider>();
+        surface.setSize({200, 1, 200});
+        surface.setFriction(c.friction);
+        surface.setRestitution(c.restitution);
+        Rigidbody& slider = f.box("Slider", {0, 0.5f, 0});
+        slider.setVelocity({8, 0, 0});
+        Rigidbody& dropped = f.box("Dropped", {20, 3, 20});
+        double highestAfterBounce = 0;
+        bool landed = false;
+        for (int i = 0; i < 100; ++i) {
+            f.step(1);
+            if (dropped.velocity().y > 0.5f) landed = true;
+            if (landed) highestAfterBounce = std::max<double>(highestAfterBounce, dropped.position().y);
+        }
+        EXPECT_EQ(slider.speed() > 5.f, c.keepsSliding) << "speed " << slider.speed();
+        EXPECT_EQ(highestAfterBounce > 1.0, c.bounces) << "rose to " << highestAfterBounce;
+    }
 }
 
 TEST_F(RigidbodyTest, FallsUnderGravityOnlyWhenAsked) {
