@@ -1,7 +1,8 @@
 // What a race's simulation costs. BM_RaceStep is the real thing: the first track's
 // scene with its triggers and the car templates, 1, 2 or 4 cars driving, one fixed step
 // of the whole game per iteration (its figure predicts `velox race --headless`).
-// BM_EngineRayCars is the physics engine alone: four box cars held up by ray-cast wheels
+// BM_RaceGrowth shows how that cost grows with the cars on the grid and the track's
+// triangles. BM_EngineRayCars is the physics engine alone: four box cars held up by ray-cast wheels
 // on a 10,000-triangle road, each casting its wheel, ground and look-ahead rays.
 
 #include "race_world.h"
@@ -147,6 +148,34 @@ void BM_RaceStep(benchmark::State& state) {
 }
 // 0: the computer drivers drive all four cars, which predicts the real race.
 BENCHMARK(BM_RaceStep)->Arg(0)->Arg(4)->Arg(2)->Arg(1)->Iterations(15000)->Unit(benchmark::kMicrosecond);
+
+/// How the race's cost grows: with the cars on the grid (range 0: 1, 2 or 4, all driven
+/// by the computer drivers) and with the track's triangles (range 1: the road piece
+/// length in decimetres; the track builder's default is 20).
+void BM_RaceGrowth(benchmark::State& state) {
+    const int gridCars = static_cast<int>(state.range(0));
+    const float segment = static_cast<float>(state.range(1)) / 10.f;
+    bench::RaceWorld world(0, 1, gridCars, segment);
+    if (!world.error.empty()) {
+        state.SkipWithError(world.error.c_str());
+        return;
+    }
+    for (auto _ : state) world.step();
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(world.triangles);
+    state.counters["laps_per_car"] = world.lapsDriven() / gridCars;
+    state.SetLabel(std::to_string(gridCars) + " cars, road pieces of " + std::to_string(segment).substr(0, 3) + " m");
+}
+BENCHMARK(BM_RaceGrowth)
+    ->Args({1, 20})
+    ->Args({2, 20})
+    ->Args({4, 20})
+    ->Args({4, 5})
+    ->Args({4, 10})
+    ->Args({4, 40})
+    ->Args({4, 80})
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EngineRayCars(benchmark::State& state) {
     RayCarWorld world;

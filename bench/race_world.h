@@ -6,7 +6,9 @@
 // `--autopilot` does: the player's car gets the autopilot), or a robot steers each
 // driven car toward a point a little ahead on the track path through the same control
 // flags as the touch buttons and the computer driver, so the cars lap the track among
-// each other.
+// each other. A smaller grid leaves the last cars out of the race (switched off after
+// the grid is built); another segment length rebuilds the same track from shorter or
+// longer straight pieces, so with more or fewer triangles.
 
 #include "app/app_options.h"
 #include "app/platform_services.h"
@@ -26,8 +28,13 @@
 #include "vehicle/car_ai.h"
 #include "vehicle/car_controller.h"
 
+#include "engine/physics/mesh_collider.h"
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +43,9 @@ namespace velox::bench {
 class RaceWorld {
 public:
     /// `driven`: how many cars (from grid slot 0) the robot drives; the others idle.
-    /// 0: no robot, the computer drivers drive every car.
-    explicit RaceWorld(int driven, unsigned long long seed = 1) {
+    /// 0: no robot, the computer drivers drive every car. `gridCars`: how many cars race
+    /// (from slot 0). `segmentLength` > 0: the track's road piece length, metres.
+    explicit RaceWorld(int driven, unsigned long long seed = 1, int gridCars = 4, float segmentLength = 0) {
         engine.log().setQuiet(true);
         engine.random().seed(seed);
         registerGameTypes(engine.types());
@@ -50,7 +58,7 @@ public:
         Platform platform;
         error = addPlatformServices(engine, options, platform,
                                     [](Engine& e, Window*) { e.setService(std::make_unique<Input>(e)); });
-        if (error.empty()) error = engine.scenes().loadFileNow("scenes/tracks/track_01.json");
+        if (error.empty()) error = engine.scenes().loadFileNow(trackFile(segmentLength));
         if (!error.empty()) return;
         // A race that does not end while it is measured: every step is a racing step.
         if ((lapCounter = engine.activeScene().findComponent<LapCounter>())) lapCounter->lapNumber = 1000;
@@ -60,11 +68,17 @@ public:
         if (Game_Manager* gm = Game_Manager::instance)
             for (CarController* car : gm->list_Cars) {
                 if (!car) continue;
+                if (static_cast<int>(cars.size()) >= gridCars) {
+                    car->object().setActive(false);
+                    continue;
+                }
                 cars.push_back(car);
                 if (static_cast<int>(robots.size()) < driven) robots.push_back({car, -1.f, 0});
                 const auto* ai = car->object().getComponent<CarAI>();
                 if (driven == 0 && !(ai && ai->enabled())) CarAI::AttachAutopilot(*car);
             }
+        for (const auto& o : engine.activeScene().objects())
+            if (const auto* mesh = o->getComponent<MeshCollider>()) triangles += mesh->triangleCount();
         if (!path || cars.empty() || robots.size() != static_cast<std::size_t>(driven)) {
             error = "the first track has no path or too few cars";
             return;
@@ -105,8 +119,27 @@ public:
 
     Engine engine;
     std::string error;
+    std::size_t triangles = 0; ///< of the track's mesh colliders
 
 private:
+    /// The first track's scene, or a copy of it with another road piece length.
+    std::string trackFile(float segmentLength) {
+        const std::string original = "scenes/tracks/track_01.json";
+        if (segmentLength <= 0) return original;
+        std::ifstream in(std::string(VELOX_BENCH_CONTENT_DIR) + "/" + original);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string scene = text.str();
+        const std::string builder = "\"type\": \"TrackBuilder\",";
+        const std::size_t at = scene.find(builder);
+        if (at == std::string::npos) return original;
+        scene.insert(at + builder.size(), " \"segmentLength\": " + std::to_string(segmentLength) + ",");
+        std::string copy = (std::filesystem::temp_directory_path() / "velox_bench_track_").string();
+        copy.append(std::to_string(static_cast<int>(segmentLength * 100))).append("cm.json");
+        std::ofstream(copy) << scene;
+        return copy;
+    }
+
     struct Robot {
         CarController* car;
         float progress; // metres along the path; < 0 before the first look

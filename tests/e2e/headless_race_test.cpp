@@ -3,6 +3,7 @@
 
 #include "e2e/run_process.h"
 #include "support/scratch_dir.h"
+#include "support/track_scenes.h"
 
 #include "common/time_texts.h"
 
@@ -128,6 +129,25 @@ TEST(HeadlessRace, TheAutopilotsCarsAreThePlayersForTheScoreAndTheLabels) {
             c.scoreStored ? std::multiset<std::string>{"P1", "CPU", "CPU", "CPU"} : std::multiset<std::string>{"P1", "P2", "CPU", "CPU"};
         EXPECT_EQ(labels, expected) << rows.output;
     }
+}
+
+// Every track of the build list can be raced to the end: a short seeded race with the
+// computer at every wheel brings all four cars home on the track that was asked for.
+class HeadlessRaceOnEveryTrack : public ::testing::TestWithParam<velox::test::TrackScene> {};
+INSTANTIATE_TEST_SUITE_P(BuildList, HeadlessRaceOnEveryTrack, ::testing::ValuesIn(velox::test::trackScenes()),
+                         velox::test::trackCaseName);
+
+TEST_P(HeadlessRaceOnEveryTrack, FinishesEveryCar) {
+    const std::string& track = GetParam().name;
+    const velox::test::ProcessResult run =
+        runRace({"--track", track, "--autopilot", "--laps", "1", "--seed", "7", "--max-seconds", "150", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << track << "\n" << run.errors << run.output;
+    const auto result = nlohmann::json::parse(run.output, nullptr, false);
+    ASSERT_TRUE(result.is_object()) << run.output;
+    EXPECT_EQ(result["track"], track);
+    EXPECT_TRUE(result["finished"].get<bool>());
+    ASSERT_EQ(result["cars"].size(), 4u);
+    for (const auto& car : result["cars"]) EXPECT_TRUE(car["finished"].get<bool>()) << track << ": " << car;
 }
 
 } // namespace

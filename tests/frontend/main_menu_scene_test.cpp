@@ -6,7 +6,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "frontend/car_selection.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_manager.h"
+#include "support/track_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,22 @@ TEST(MainMenuScene, TimeTrialShowsTheTracksBestTimesInsteadOfTheDifficulty) {
     const std::string shown = names->getComponent<Text>()->plainText();
     EXPECT_EQ(shown.rfind("ACE\n", 0), 0u) << "the seeded board, best first: " << shown;
     EXPECT_EQ(m.world.engine.find("Txt_OnLeaderboard_Score")->getComponent<Text>()->plainText().rfind("01:02:000", 0), 0u);
+}
+
+// The track page offers every track of the build list, in build order; on a fresh store
+// the first is open and at least one waits to be won.
+TEST(MainMenuScene, TheTrackTableOffersEveryTrackAndKeepsOneLockedAtFirst) {
+    RealMenu m;
+    const MainMenu* table = m.world.engine.find("ScrollMenu_Manager")->getComponent<MainMenu>();
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> tracks;
+    for (const TrackScene& t : trackScenes()) tracks.push_back(t.name);
+    EXPECT_EQ(table->SceneName, tracks);
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_TRUE(table->isUnlocked(0));
+    int locked = 0;
+    for (int i = 0; i < table->trackCount(); ++i) locked += table->isUnlocked(i) ? 0 : 1;
+    EXPECT_GE(locked, 1);
 }
 
 } // namespace

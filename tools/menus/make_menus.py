@@ -25,6 +25,10 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "con
 TRACKS = [
     {"name": "Harbour Loop", "scene": "Track_01", "open": True,
      "lead": {"Names": ["ACE", "BOLT", "COMET", "DASH", "EMBER"], "Score": [62000, 66500, 71000, 76250, 82000]}},
+    {"name": "Quarry Hill", "scene": "Track_02", "open": True,
+     "lead": {"Names": ["GRIT", "FLINT", "SHALE", "SLATE", "CHALK"], "Score": [80500, 86500, 92500, 99000, 106500]}},
+    {"name": "Coastal Speedway", "scene": "Track_03", "open": False,
+     "lead": {"Names": ["SURF", "GALE", "TIDE", "WAVE", "COAST"], "Score": [92000, 98500, 105000, 113000, 121500]}},
 ]
 
 CONTROLS_HELP = ("Default controls:\n"

@@ -30,8 +30,12 @@ glm::vec3 Transform::eulerFromQuat(const glm::quat& q) {
 }
 
 void Transform::knowWorld() const {
-    const glm::mat4 m = glm::translate(glm::mat4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                        glm::scale(glm::mat4(1.f), m_localScale);
+    // Translation, rotation and scale written straight into the matrix (the same values
+    // as the product of the three, without two 4x4 products).
+    const glm::mat3 r = glm::mat3_cast(m_localRotation);
+    glm::mat4 m(1.f);
+    for (int c = 0; c < 3; ++c) m[c] = glm::vec4(r[c] * m_localScale[c], 0.f);
+    m[3] = glm::vec4(m_localPosition, 1.f);
     m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * m : m;
     m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
     m_worldKnown = true;

@@ -18,6 +18,9 @@ using namespace physics_detail;
 namespace {
 
 constexpr int kMaxQueryWarnings = 10;
+/// How far a rays' neighbourhood reaches past the ray that made it, metres: a car's rays
+/// for the next dozen metres of its way fall inside.
+constexpr btScalar kNeighbourhoodMargin = 12;
 
 const ColliderEntry* colliderOf(const btCollisionObject* o) {
     return o->getUserIndex() == static_cast<int>(EntryKind::Collider) ? static_cast<const ColliderEntry*>(o->getUserPointer())
@@ -92,6 +95,16 @@ struct RayWalk : btBroadphaseRayCallback {
     }
     btVector3 from, to;
     RayQuery& query;
+
+    /// An object whose box the ray crosses is tested as the broadphase walk would.
+    void visit(const btCollisionObject& o) {
+        if (query.m_closestHitFraction == btScalar(0)) return;
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) return;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 0;
+        if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0, m_lambda_max)) process(proxy);
+    }
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (query.m_closestHitFraction == btScalar(0)) return false; // nothing can be nearer
@@ -176,6 +189,27 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+const std::vector<const btCollisionObject*>& WorldState::solidsNear(const btVector3& lo, const btVector3& hi) {
+    for (const RayNeighbourhood& n : rayNeighbourhoods)
+        if (n.epoch == solidsEpoch && n.lo.x() <= lo.x() && n.lo.y() <= lo.y() && n.lo.z() <= lo.z() && hi.x() <= n.hi.x() &&
+            hi.y() <= n.hi.y() && hi.z() <= n.hi.z())
+            return n.solids;
+    RayNeighbourhood& n = rayNeighbourhoods[nextNeighbourhood];
+    nextNeighbourhood = (nextNeighbourhood + 1) % rayNeighbourhoods.size();
+    const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
+    n.epoch = solidsEpoch;
+    n.lo = lo - margin;
+    n.hi = hi + margin;
+    n.solids.clear();
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (colliderOf(objects[i]) && proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, n.lo, n.hi))
+            n.solids.push_back(objects[i]);
+    }
+    return n.solids;
+}
+
 Object& RaycastHit::object() const { return collider->object(); }
 const std::string& RaycastHit::tag() const { return collider->object().tag(); }
 
@@ -228,7 +262,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
-    s.broadphase.rayTest(from, to, walk);
+    // The bodies (a few cars), then the solids near the ray.
+    for (const auto& b : s.bodies) walk.visit(*b->rb);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (const btCollisionObject* o : s.solidsNear(lo, hi)) walk.visit(*o);
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * length;

@@ -181,6 +181,7 @@ void WorldState::placeObject(ColliderEntry& c, const btTransform& pose) {
     c.object->setWorldTransform(pose);
     if (!c.builtTrigger) {
         world.updateSingleAabb(c.object.get());
+        ++solidsEpoch;
         return;
     }
     // Grown by the contact margin, as Bullet grows the boxes of its own objects.

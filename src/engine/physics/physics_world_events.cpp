@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -65,6 +66,67 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+/// What the boxes of a box trigger and of the parts of something it may meet already
+/// tell, before the exact test: that no part can touch the trigger (an axis of the
+/// trigger or of the world parts it from every part's box), or that every part lies
+/// inside it (each part's box does, by a clear margin). Only otherwise does the exact
+/// test have to decide; where it is skipped it could not have said anything else.
+enum class BoxVerdict { Apart, Inside, Unsure };
+
+bool isBox(const btCollisionObject& o) { return o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+struct BoxParts {
+    explicit BoxParts(const btCollisionObject& box)
+        : h(static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin()),
+          r(box.getWorldTransform().getBasis()), c(box.getWorldTransform().getOrigin()) {}
+    btVector3 h;    ///< half extents
+    btMatrix3x3 r;  ///< columns: the trigger's axes
+    btVector3 c;
+    bool allApart = true, allInside = true;
+
+    void add(const btCollisionShape& shape, const btTransform& pose) {
+        constexpr btScalar kClear = btScalar(1e-3); // metres: nearer than this, the exact test decides
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        const btVector3 a = (lo + hi) * btScalar(0.5) - c, e = (hi - lo) * btScalar(0.5);
+        bool apart = false, inside = true;
+        for (int k = 0; k < 3; ++k) {
+            // Along world axis k, and along the trigger's axis k.
+            const btScalar reachWorld = e[k] + std::abs(r[k][0]) * h[0] + std::abs(r[k][1]) * h[1] + std::abs(r[k][2]) * h[2];
+            const btScalar along = r[0][k] * a[0] + r[1][k] * a[1] + r[2][k] * a[2];
+            const btScalar partReach = std::abs(r[0][k]) * e[0] + std::abs(r[1][k]) * e[1] + std::abs(r[2][k]) * e[2];
+            apart = apart || std::abs(a[k]) > reachWorld + kClear || std::abs(along) > h[k] + partReach + kClear;
+            inside = inside && std::abs(along) + partReach < h[k] - kClear;
+        }
+        allApart = allApart && apart;
+        allInside = allInside && inside;
+    }
+    BoxVerdict verdict() const { return allApart ? BoxVerdict::Apart : allInside ? BoxVerdict::Inside : BoxVerdict::Unsure; }
+};
+
+/// A box trigger and a body's solid parts.
+BoxVerdict bodyAgainstBox(const btCollisionObject& box, const BodyEntry& body) {
+    if (!isBox(box) || !body.compound) return BoxVerdict::Unsure;
+    BoxParts parts(box);
+    const btTransform& pose = body.rb->getWorldTransform();
+    for (int i = 0; i < body.compound->getNumChildShapes(); ++i)
+        parts.add(*body.compound->getChildShape(i), pose * body.compound->getChildTransform(i));
+    return parts.verdict();
+}
+
+/// Two triggers: each box among them judged against the other's box (a small box
+/// beside a large turned one is told apart by the small one's axes).
+BoxVerdict triggersAgainst(const btCollisionObject& a, const btCollisionObject& b) {
+    BoxVerdict verdict = BoxVerdict::Unsure;
+    for (const auto& [box, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (!isBox(*box) || verdict != BoxVerdict::Unsure) continue;
+        BoxParts parts(*box);
+        parts.add(*other->getCollisionShape(), other->getWorldTransform());
+        verdict = parts.verdict();
+    }
+    return verdict;
+}
 
 void collectReceivers(Collider& c, std::vector<Behaviour*>& out) {
     out.clear();
@@ -150,14 +212,50 @@ void WorldState::triggersNear(const btVector3& lo, const btVector3& hi, std::vec
 void WorldState::updateTriggers() {
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> now;
     // What trigger t overlaps: one other object, or (null) everything in Bullet's world.
+    auto record = [&](ColliderEntry& t, const std::vector<ColliderEntry*>& found) {
+        for (ColliderEntry* o : found) {
+            const bool first = t.id < o->id;
+            now.emplace(std::make_pair(first ? t.id : o->id, first ? o->id : t.id),
+                        first ? std::make_pair(t.collider, o->collider) : std::make_pair(o->collider, t.collider));
+        }
+    };
     auto test = [&](ColliderEntry& t, btCollisionObject* other) {
         TriggerTest test(*this, t);
         if (other) world.contactPairTest(t.object.get(), other, test);
         else world.contactTest(t.object.get(), test);
-        for (ColliderEntry* o : test.found) {
-            const bool first = t.id < o->id;
-            now.emplace(std::make_pair(first ? t.id : o->id, first ? o->id : t.id),
-                        first ? std::make_pair(t.collider, o->collider) : std::make_pair(o->collider, t.collider));
+        record(t, test.found);
+    };
+    // A trigger a body carries against Bullet's world: the bodies and the solids near it
+    // whose boxes meet its box, each by the exact pair test (as Bullet's own world test
+    // does, without its broadphase walk); a mesh none of whose triangles lies near it
+    // cannot touch it and is passed over.
+    auto testWorld = [&](ColliderEntry& t) {
+        btVector3 lo, hi;
+        t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
+        TriggerTest probe(*this, t);
+        auto consider = [&](btCollisionObject& o) {
+            const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+            if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+            if (!probe.needsCollision(o.getBroadphaseHandle())) return;
+            if (const auto* mesh = dynamic_cast<const GridMeshShape*>(o.getCollisionShape())) {
+                const btScalar slack = mesh->getMargin() + btScalar(0.05);
+                btVector3 meshLo, meshHi;
+                btTransformAabb(lo, hi, slack, o.getWorldTransform().inverse(), meshLo, meshHi);
+                if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
+            }
+            world.contactPairTest(t.object.get(), &o, probe);
+        };
+        for (auto& body : bodies) consider(*body->rb);
+        for (const btCollisionObject* o : solidsNear(lo, hi)) consider(*const_cast<btCollisionObject*>(o));
+        record(t, probe.found);
+    };
+    // A static trigger and a body: the boxes settle most steps (a car well inside an
+    // area, or beside a zone whose turned box only its own box reaches).
+    auto testBody = [&](ColliderEntry& t, BodyEntry& b) {
+        switch (bodyAgainstBox(*t.object, b)) {
+        case BoxVerdict::Apart: return;
+        case BoxVerdict::Inside: record(t, b.members); return;
+        case BoxVerdict::Unsure: test(t, b.rb.get()); return;
         }
     };
     // Every meeting has a body or a trigger a body carries on one side (two static things
@@ -171,16 +269,25 @@ void WorldState::updateTriggers() {
         near.clear();
         triggersNear(box->m_aabbMin, box->m_aabbMax, near);
         for (ColliderEntry* t : near)
-            if (!t->owner) test(*t, b->rb.get());
+            if (!t->owner) testBody(*t, *b);
         for (ColliderEntry* c : b->triggers) {
             if (!c->triggerLeaf) continue;
-            test(*c, nullptr);
+            testWorld(*c);
             near.clear();
             triggersNear(c->triggerLeaf->volume.Mins(), c->triggerLeaf->volume.Maxs(), near);
             for (ColliderEntry* t : near) {
                 if (t->owner == c->owner) continue;
-                test(*c, t->object.get());
-                test(*t, c->object.get());
+                switch (triggersAgainst(*c->object, *t->object)) {
+                case BoxVerdict::Apart: break;
+                case BoxVerdict::Inside:
+                    record(*c, {t});
+                    record(*t, {c});
+                    break;
+                case BoxVerdict::Unsure:
+                    test(*c, t->object.get());
+                    test(*t, c->object.get());
+                    break;
+                }
             }
         }
     }

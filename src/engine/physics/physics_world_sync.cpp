@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -75,8 +76,12 @@ void WorldState::removeCollider(Collider& collider) {
 
 void WorldState::detach(ColliderEntry& c) {
     if (c.object) {
-        if (c.triggerLeaf) triggerTree.remove(c.triggerLeaf);
-        else world.removeCollisionObject(c.object.get());
+        if (c.triggerLeaf) {
+            triggerTree.remove(c.triggerLeaf);
+        } else {
+            world.removeCollisionObject(c.object.get());
+            ++solidsEpoch;
+        }
         c.triggerLeaf = nullptr;
         eraseById(contactCounts, c.id);
         c.object.reset();
@@ -141,7 +146,7 @@ bool WorldState::buildShape(ColliderEntry& c) {
         part.m_vertexType = PHY_FLOAT;
         c.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
         c.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-        auto mesh = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+        auto mesh = std::make_unique<GridMeshShape>(c.meshArrays.get());
         c.meshEdges.reset();
         if (d.smoothEdges) {
             c.meshEdges = std::make_unique<btTriangleInfoMap>();
@@ -197,6 +202,7 @@ void WorldState::attach(ColliderEntry& c, BodyEntry* owner) {
     } else {
         c.object->setWorldTransform(pose);
         world.addCollisionObject(c.object.get(), kStaticGroup, kDynamicGroup);
+        ++solidsEpoch;
     }
 }
 

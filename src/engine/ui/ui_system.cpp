@@ -9,9 +9,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace velox {
@@ -58,9 +60,47 @@ void UiSystem::layout() {
     }
 }
 
+namespace {
+
+/// Whether a component's type name is `name` (the same text; the pointers are equal
+/// when the linker merged the two copies, which an optimised build does).
+bool typeIs(const char* type, const char* name) { return type == name || std::strcmp(type, name) == 0; }
+
+/// The interface parts of one object, found in one pass over its components. The
+/// layout runs every frame over every shown widget: the exact types are told by their
+/// type names, and only the rest is asked whether it is a Graphic or a Selectable.
+struct UiParts {
+    RectTransform* rect = nullptr;
+    const CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;
+    const Selectable* widget = nullptr;
+
+    explicit UiParts(const Object& o) {
+        for (const auto& c : o.components()) {
+            const char* type = c->typeName();
+            if (typeIs(type, RectTransform::kTypeName)) {
+                if (!rect) rect = static_cast<RectTransform*>(c.get());
+            } else if (typeIs(type, CanvasGroup::kTypeName)) {
+                if (!group) group = static_cast<const CanvasGroup*>(c.get());
+            } else if (auto* g = graphic ? nullptr : dynamic_cast<Graphic*>(c.get())) {
+                graphic = g;
+            } else if (!widget) {
+                widget = dynamic_cast<const Selectable*>(c.get());
+            }
+        }
+    }
+};
+
+} // namespace
+
 void UiSystem::visit(RectTransform& rect, float alpha, bool blocks) {
+    const UiParts parts(rect.object());
+    visit(rect, parts.group, parts.graphic, alpha, blocks);
+}
+
+void UiSystem::visit(RectTransform& rect, const CanvasGroup* g, Graphic* graphic, float alpha, bool blocks) {
     Object& o = rect.object();
-    if (const CanvasGroup* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
             blocks = g->blocksRaycasts;
@@ -69,17 +109,17 @@ void UiSystem::visit(RectTransform& rect, float alpha, bool blocks) {
             blocks = blocks && g->blocksRaycasts;
         }
     }
-    Graphic* graphic = o.getComponent<Graphic>();
     if (graphic && !graphic->isLive()) graphic = nullptr;
     m_nodes.push_back(Node{&rect, graphic, alpha, blocks});
     for (Transform* child : o.transform().children()) {
         if (!child->object().activeSelf()) continue;
-        auto* cr = child->object().getComponent<RectTransform>();
+        const UiParts parts(child->object());
+        RectTransform* cr = parts.rect;
         if (!cr) continue; // an object that is not part of the interface hides its subtree
-        const Selectable* widget = child->object().getComponent<Selectable>();
+        const Selectable* widget = parts.widget;
         const float grow = widget && widget->isFocused() ? widget->focusScale : 1.f;
         cr->layoutIn(rect.localMin(), rect.localMax(), rect.origin(), rect.scale(), grow);
-        visit(*cr, alpha, blocks);
+        visit(*cr, parts.group, parts.graphic, alpha, blocks);
     }
 }
 

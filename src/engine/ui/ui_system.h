@@ -12,6 +12,7 @@
 namespace velox {
 
 class Engine;
+class CanvasGroup;
 class EventSystem;
 class Graphic;
 class Object;
@@ -84,6 +85,7 @@ private:
         std::vector<Object*> hover; // the hit object and its parents
     };
     void visit(RectTransform& rect, float alpha, bool blocks);
+    void visit(RectTransform& rect, const CanvasGroup* group, Graphic* graphic, float alpha, bool blocks);
     void fillDrawList(UiDrawList& out) const;
     PointerState& pointer(int id);
     void processPointer(const PointerEvent& e);

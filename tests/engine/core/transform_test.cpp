@@ -41,6 +41,16 @@ TEST(Transform, WorldPlacementFollowsEveryChangeAboveOrAtTheObject) {
         // A quarter turn of yaw takes +z to +x and +x to -z.
         {"parent turned", [](Family& f) { f.parent.setLocalEulerAngles({0, 90, 0}); }, {10, 0, 1}, {1, 0, 0}},
         {"grandparent scaled", [](Family& f) { f.grandparent.setLocalScale({2, 2, 2}); }, {12, 0, 4}, {0, 0, 1}},
+        // Stretched 3 times along its own z, then turned: the child 1 m along that z ends
+        // 3 m along world +x.
+        {"parent stretched unevenly and turned",
+         [](Family& f) {
+             f.parent.setLocalScale({2, 1, 3});
+             f.parent.setLocalEulerAngles({0, 90, 0});
+             f.child.setLocalPosition({0, 0, 1});
+         },
+         {13, 0, 2},
+         {1, 0, 0}},
         {"child moved", [](Family& f) { f.child.setLocalPosition({0, 3, 0}); }, {10, 3, 2}, {0, 0, 1}},
         {"child given a world position", [](Family& f) { f.child.setPosition({0, 0, 0}); }, {0, 0, 0}, {0, 0, 1}},
         {"moved under another parent, local kept", [](Family& f) { f.child.setParent(&f.other, false); }, {1, 5, 0}, {0, 0, 1}},

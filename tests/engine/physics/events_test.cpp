@@ -146,6 +146,74 @@ TEST_F(EventsTest, NoEventsBetweenStaticThingsOrWithinOneBody) {
     EXPECT_EQ(roofRec.count("enter:Wall"), 1);
 }
 
+/// A trigger one body carries meets another body's solid part (a car landing on its
+/// roof against another car): both hear it, and the carrier's own parts never count.
+TEST_F(EventsTest, ACarriedTriggerMeetsAnotherBody) {
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr, *otherRec = nullptr, *otherBodyRec = nullptr;
+    Rigidbody& rb = car("Car", {0, 0, 0}, carRec, bodyRec);
+    Object& roof = w.create("Roof", &rb.transform());
+    roof.transform().setLocalPosition({0, 0.6f, 0});
+    auto& roofBox = roof.addComponent<BoxCollider>();
+    roofBox.setSize({0.8f, 0.4f, 0.8f});
+    roofBox.setTrigger(true);
+    auto& roofRec = roof.addComponent<ContactRecorder>();
+    car("Other", {0, 1.2f, 5}, otherRec, otherBodyRec);
+    step(3);
+    EXPECT_TRUE(roofRec.events.empty()) << "its own body box touches the roof, the other car is 5 m away";
+    rb.transform().setPosition({0, 0, 5});
+    step(1);
+    EXPECT_EQ(roofRec.events, std::vector<std::string>{"enter:Other_Body"});
+    EXPECT_EQ(otherBodyRec->count("enter:Roof"), 1);
+}
+
+/// A turned trigger is entered by the parts that reach into it and by nothing that only
+/// reaches into the box around it: a body's parts one by one, and a trigger a body carries.
+TEST(TurnedTriggerEvents, OnlyWhatReachesIntoTheTurnedBoxEnters) {
+    // The gate: 8 m long, 2 m wide and high, turned 45 degrees about the vertical and
+    // tipped 10 degrees; its long axis runs from (-2.8, 0, 2.8) to (2.8, 0, -2.8).
+    // `out`: a unit length along the gate's width, (1, 0, 1) / sqrt 2.
+    const glm::vec3 out = glm::normalize(glm::vec3(1, 0, 1));
+    struct Case {
+        const char* where;
+        glm::vec3 at;          // the body's position
+        bool carriedTrigger;   // the body's part is a trigger (a roof box) rather than a solid
+        const char* entered;   // the part the gate names, nullptr: nothing enters
+    };
+    const Case cases[] = {
+        {"deep inside", {0, 0, 0}, false, "Near"},
+        {"deep inside, a trigger", {0, 0, 0}, true, "Near"},
+        {"across the long side", 1.1f * out, false, "Near"},
+        {"across the long side, a trigger", 1.1f * out, true, "Near"},
+        {"beside the long side, in the box around the gate", 2.2f * out, false, nullptr},
+        {"beside the long side, a trigger", 2.2f * out, true, nullptr},
+        {"in the empty corner of the box around the gate", 3.f * out, false, nullptr},
+        {"inside near the far end", glm::vec3(2.3f, 0, -2.3f), false, "Near"},
+        {"past the far end", glm::vec3(4.6f, 0, -4.6f), false, nullptr},
+        {"the near part inside, the far part out", -0.6f * out, false, "Near"},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorldFixture f;
+        Object& gate = f.staticBox("Gate", {0, 0, 0}, {8, 2, 2}, true);
+        gate.transform().setEulerAngles({0, 45, 10});
+        auto& gateRec = gate.addComponent<ContactRecorder>();
+        Object& root = f.w.create("Car");
+        root.transform().setPosition(c.at);
+        root.addComponent<Rigidbody>().setUseGravity(false);
+        // Two parts: "Near" at the body's origin, "Far" 4 m further out across the gate.
+        for (const auto& [name, offset] : {std::pair{"Near", glm::vec3(0)}, std::pair{"Far", 4.f * out}}) {
+            Object& part = f.w.create(name, &root.transform());
+            part.transform().setLocalPosition(offset);
+            auto& box = part.addComponent<BoxCollider>();
+            box.setSize({1, 1, 1});
+            box.setTrigger(c.carriedTrigger);
+        }
+        f.step(3);
+        const std::vector<std::string> expected =
+            c.entered ? std::vector<std::string>{std::string("enter:") + c.entered} : std::vector<std::string>{};
+        EXPECT_EQ(gateRec.events, expected) << c.where;
+    }
+}
+
 /// Two cars meet head on: each hears one collision, naming the other car, with the
 /// speed they closed at.
 TEST_F(EventsTest, CollisionReportsRelativeVelocityOnBothSides) {

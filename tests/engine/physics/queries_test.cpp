@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace velox::test {
 namespace {
@@ -167,6 +168,44 @@ TEST_F(QueriesTest, RayMeetsAStaticTurnedBoxOnTheFaceItReaches) {
         EXPECT_EQ(&hit->object(), &block);
         EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << "from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ")";
         EXPECT_NEAR(glm::dot(hit->normal, c.normal), 1, 1e-4f) << "from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ")";
+    }
+}
+
+/// A ray cast again where rays looked before sees the static solids as they are now:
+/// moved (also from far away into its way), gone, switched off or newly placed.
+TEST(RayAfterAChange, SeesTheStaticSolidsAsTheyAreNow) {
+    struct Case {
+        const char* change;
+        glm::vec3 start; // of the post; beyond the ray's 10 m the first look misses it
+        std::function<void(PhysicsWorldFixture&, Object& post)> apply;
+        const char* hits; // nullptr: nothing
+        float distance;
+    };
+    auto moveTo = [](glm::vec3 p) { return [p](PhysicsWorldFixture&, Object& post) { post.transform().setPosition(p); }; };
+    const Case cases[] = {
+        {"nothing", {0, 1, 5}, [](PhysicsWorldFixture&, Object&) {}, "Post", 4.5f},
+        {"moved aside", {0, 1, 5}, moveTo({20, 1, 5}), nullptr, 0},
+        {"moved nearer", {0, 1, 5}, moveTo({0, 1, 3}), "Post", 2.5f},
+        {"moved in from far away", {0, 1, 80}, moveTo({0, 1, 5}), "Post", 4.5f},
+        {"destroyed", {0, 1, 5}, [](PhysicsWorldFixture& f, Object& post) { f.w.scene().destroy(post); }, nullptr, 0},
+        {"switched off", {0, 1, 5}, [](PhysicsWorldFixture&, Object& post) { post.getComponent<BoxCollider>()->setEnabled(false); },
+         nullptr, 0},
+        {"another placed in front", {0, 1, 5}, [](PhysicsWorldFixture& f, Object&) { f.staticBox("Crate", {0, 1, 2}, {1, 2, 1}); },
+         "Crate", 1.5f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorldFixture f;
+        f.ground(0);
+        Object& post = f.staticBox("Post", c.start, {1, 2, 1});
+        f.step(1);
+        ASSERT_EQ(f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10).has_value(), c.start.z < 10) << c.change << ": the first look";
+        c.apply(f, post);
+        f.step(1);
+        const auto hit = f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10);
+        ASSERT_EQ(hit.has_value(), c.hits != nullptr) << c.change;
+        if (!hit) continue;
+        EXPECT_EQ(hit->object().name(), c.hits) << c.change;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change;
     }
 }
 

@@ -1,8 +1,9 @@
-// The first track, loaded from its data file and raced headless: the scene contract
-// (every name and tag that the game's behaviours look up) holds once the scene is
+// Every track of the build list, loaded from its data file and raced headless: the scene
+// contract (every name and tag that the game's behaviours look up) holds once the scene is
 // created, and the grid is built on the first frame.
 
 #include "support/test_world.h"
+#include "support/track_scenes.h"
 
 #include "app/register_game.h"
 #include "engine/core/engine.h"
@@ -38,8 +39,6 @@
 namespace velox::test {
 namespace {
 
-constexpr const char* kTrackFile = "scenes/tracks/track_01.json";
-
 struct TrackWorld {
     TrackWorld() {
         registerGameTypes(world.engine.types());
@@ -47,18 +46,21 @@ struct TrackWorld {
         world.engine.scenes().content().setRoot(VELOX_TEST_CONTENT_DIR);
     }
     /// Stores the race choices as the menus would and loads the track.
-    std::string loadRace(const char* mode, int players) {
+    std::string loadRace(const TrackScene& track, const char* mode, int players) {
         prefs->setString(PrefKeys::Which_GameMode, mode);
         prefs->setInt(PrefKeys::HowManyPlayers, players);
-        return world.engine.scenes().loadFileNow(kTrackFile);
+        return world.engine.scenes().loadFileNow(track.file);
     }
     TestWorld world;
     PreferenceStore* prefs = nullptr;
 };
 
-TEST(Track01, LoadsWithTheWholeSceneContract) {
+class TrackScenes : public ::testing::TestWithParam<TrackScene> {};
+INSTANTIATE_TEST_SUITE_P(BuildList, TrackScenes, ::testing::ValuesIn(trackScenes()), trackCaseName);
+
+TEST_P(TrackScenes, LoadWithTheWholeSceneContract) {
     TrackWorld t;
-    ASSERT_EQ(t.loadRace("Arcade", 1), "");
+    ASSERT_EQ(t.loadRace(GetParam(), "Arcade", 1), "");
     Scene& scene = t.world.scene();
     for (const char* name : {"Game_Manager", "StartLine_lapCounter", "Track_Path", "Start_Position_01", "Start_Position_02",
                              "Start_Position_03", "Start_Position_04", "P1_Target", "P2_Target", "P3_Target", "P4_Target",
@@ -81,8 +83,9 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
     ASSERT_NE(builder, nullptr);
     EXPECT_TRUE(builder->built());
     const float length = scene.find("Track_Path")->getComponent<TrackPath>()->length();
+    // A lap of half a minute to a minute at racing speed.
     EXPECT_GE(length, 700.f);
-    EXPECT_LE(length, 1200.f);
+    EXPECT_LE(length, 1800.f);
     // About one checkpoint every 20 m.
     const auto checkpoints = scene.findAll("Checkpoint").size();
     EXPECT_NEAR(static_cast<float>(checkpoints), length / 20.f, 2.f);
@@ -104,9 +107,9 @@ TEST(Track01, LoadsWithTheWholeSceneContract) {
     EXPECT_EQ(gm->lapcounter->car.size(), 4u);
 }
 
-TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
+TEST_P(TrackScenes, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
     TrackWorld t;
-    ASSERT_EQ(t.loadRace("Arcade", 1), "");
+    ASSERT_EQ(t.loadRace(GetParam(), "Arcade", 1), "");
     t.world.stepFrames(2);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -122,9 +125,9 @@ TEST(Track01, FirstFrameBuildsAGridOfFourDistinctCarsOnTheRoad) {
     EXPECT_EQ(gm->canvas_MainMenu->CurrentPage, 5);
 }
 
-TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
+TEST_P(TrackScenes, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
     TrackWorld t;
-    ASSERT_EQ(t.loadRace("Arcade", 2), "");
+    ASSERT_EQ(t.loadRace(GetParam(), "Arcade", 2), "");
     t.world.runFor(3);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr);
@@ -141,7 +144,7 @@ TEST(Track01, CarsRestOnTheRoadWhileTheCountdownHoldsThem) {
 
 // What of the HUD each race shows: player 2's displays only in a two-player race, player
 // 1's position everywhere but in Time Trial; lap and timer always.
-TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
+TEST_P(TrackScenes, HudShowsEachPlayersDisplaysForTheRace) {
     struct Case {
         const char* mode;
         int players;
@@ -150,7 +153,7 @@ TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
     const Case cases[] = {{"Arcade", 1, true, false}, {"Arcade", 2, true, true}, {"TimeTrial", 1, false, false}};
     for (const Case& c : cases) {
         TrackWorld t;
-        ASSERT_EQ(t.loadRace(c.mode, c.players), "");
+        ASSERT_EQ(t.loadRace(GetParam(), c.mode, c.players), "");
         t.world.stepFrames(2);
         const LapCounter& lc = *Game_Manager::instance->lapcounter;
         EXPECT_NE(lc.inventoryItemCar, nullptr);
@@ -194,14 +197,14 @@ TEST(Track01, HudShowsEachPlayersDisplaysForTheRace) {
 
 // Restarting a race loads the track scene again over the running one: the new scene has
 // its own race manager, grid and countdown, and nothing of the old race is left.
-TEST(Track01, ReloadingTheTrackStartsAFreshRace) {
+TEST_P(TrackScenes, ReloadingTheTrackStartsAFreshRace) {
     TrackWorld t;
-    ASSERT_EQ(t.loadRace("Arcade", 1), "");
+    ASSERT_EQ(t.loadRace(GetParam(), "Arcade", 1), "");
     t.world.runFor(5);
     ASSERT_NE(Game_Manager::instance, nullptr);
     ASSERT_TRUE(Game_Manager::instance->lapcounter->startTimer) << "the first race is under way";
 
-    ASSERT_EQ(t.world.engine.scenes().loadFileNow(kTrackFile), "");
+    ASSERT_EQ(t.world.engine.scenes().loadFileNow(GetParam().file), "");
     t.world.stepFrames(1);
     Game_Manager* gm = Game_Manager::instance;
     ASSERT_NE(gm, nullptr) << "the new scene's race manager took over";
@@ -240,7 +243,7 @@ TEST_P(BrokenTrack, IsReportedWithItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Track01, BrokenTrack,
+    TrackScenes, BrokenTrack,
     ::testing::Values(
         R"({"name": "Broken", "objects": [{"name": "Track", "components": [{"type": "TrackBuilder"}]}]})",
         R"({"name": "Broken", "objects": [

@@ -1,0 +1,69 @@
+#pragma once
+
+// Bullet side of the physics module. Included only by the physics .cpp files (and the
+// tests that compare it with Bullet's own mesh shape).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace velox::physics_detail {
+
+/// A static triangle mesh whose searches by box (the narrow phase against it, rays,
+/// trigger tests) look in a flat grid of cells over the mesh's two widest axes instead of
+/// walking its tree from the root. A long, thin mesh such as a road round a whole loop
+/// has a root box around everything, and the walk visits many nodes to find the few
+/// triangles under a box of a metre or two.
+///
+/// A search meets exactly the triangles the tree walk would, in the same order: the
+/// tree's own quantised leaf boxes decide, and each cell keeps its leaves in the tree's
+/// order. So the simulation is the same as with the plain tree; only the cost differs.
+class GridMeshShape : public btBvhTriangleMeshShape {
+public:
+    /// `mesh` must outlive the shape; the tree is built quantised, as the grid needs.
+    explicit GridMeshShape(btStridingMeshInterface* mesh);
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
+    void setLocalScaling(const btVector3& scaling) override;
+
+    /// Whether a search of the box [lo, hi] (the mesh's own axes) would meet any triangle
+    /// (true for a mesh without the grid).
+    bool meetsAnyTriangle(const btVector3& lo, const btVector3& hi) const;
+
+    /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
+    bool gridded() const { return !m_leaves.empty(); }
+
+private:
+    struct Leaf {
+        unsigned short lo[3], hi[3]; ///< the tree's quantised box of the triangle
+        int part, triangle;
+    };
+    struct Part {
+        const unsigned char* vertices = nullptr;
+        int vertexStride = 0;
+        const unsigned char* indices = nullptr;
+        int indexStride = 0;
+        bool shortIndices = false;
+    };
+
+    void buildGrid();
+    void report(btTriangleCallback& callback, const Leaf& leaf) const;
+    int cellOf(float coordinate, int axis) const;
+
+    btOptimizedBvh* m_tree = nullptr;
+    std::vector<Leaf> m_leaves; ///< in the tree's leaf order
+    std::vector<Part> m_parts;
+    int m_axis[2] = {0, 2};
+    float m_origin[2] = {0, 0};
+    float m_inverseCell = 1;
+    int m_cells[2] = {0, 0};
+    std::vector<int> m_cellStart;  ///< cell c holds m_cellLeaves[m_cellStart[c] .. m_cellStart[c + 1])
+    std::vector<int> m_cellLeaves; ///< leaf indices, ascending within each cell
+    struct Box {
+        unsigned short lo[3], hi[3];
+    };
+    std::vector<Box> m_cellBoxes; ///< each cell's leaves' boxes together (a search missing it meets none of them)
+    mutable std::vector<int> m_found; ///< scratch of a search over several cells
+};
+
+} // namespace velox::physics_detail
