@@ -1,6 +1,7 @@
 // The track locks as the main menu reads them from the store. The input is a stored
-// preference file; the game's own main menu is loaded on it, with three tracks of which
-// only the first is open by default, and the track browser steps through them all.
+// preference file; the game's own main menu is loaded on it, its track table set to
+// three tracks of which only the first is open by default, and the track browser steps
+// through them all.
 // Whatever the file holds, a track is open exactly when the designer opened it or its
 // lock reads "Unlocked" (that word, as a string, nothing else); the menu's lock overlay
 // and the Play button's flag agree with it for the track shown; the browser's place
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int kTracks = 3;
 
-/// The game's main menu scene with its track table grown to three tracks (each new one
-/// a copy of the first track's pictures), the second and third locked by default.
+/// The game's main menu scene with a track table of three tracks (any the scene lacks
+/// take the first track's pictures), the second and third locked by default.
 const std::string& menuWithThreeTracks() {
     static const std::string path = [] {
         std::ifstream in(std::string(VELOX_FUZZ_CONTENT_DIR) + "/scenes/main_menu.json");
