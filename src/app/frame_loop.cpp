@@ -3,7 +3,9 @@
 #include "app/app_options.h"
 #include "app/platform_services.h"
 #include "app/stop_signals.h"
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -24,6 +26,34 @@ void printFrameTimes(const AppOptions& options, const Platform& platform) {
                  t.game, t.drawing, t.present);
 }
 
+/// How often the game looks at the window system while its window is minimised.
+constexpr auto kMinimisedFrame = std::chrono::milliseconds(50);
+
+/// A minimised window has nobody watching it: the game's time stands still until it is
+/// back, so the race neither goes on unseen nor jumps when the player returns. Frames
+/// keep coming, slowly, for the window system's events (and an input script's).
+struct MinimisedWindow {
+    bool on = false;
+    float timeScale = 1.f;
+    std::chrono::steady_clock::time_point since;
+
+    void follow(Engine& engine, bool minimisedNow) {
+        if (minimisedNow == on) return;
+        on = minimisedNow;
+        velox::Clock& clock = engine.clock();
+        if (on) {
+            timeScale = clock.timeScale();
+            clock.setTimeScale(0.f);
+            since = std::chrono::steady_clock::now();
+            engine.log().info("the window is minimised: the game waits at {:.3f} s of game time", clock.time());
+        } else {
+            clock.setTimeScale(timeScale);
+            const double away = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+            engine.log().info("the window is back after {:.1f} s: the game goes on from {:.3f} s of game time", away, clock.time());
+        }
+    }
+};
+
 } // namespace
 
 int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform, const std::function<void()>& afterFrame) {
@@ -33,13 +63,15 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform, 
     const auto minFrame = std::chrono::microseconds(realTime && !platform.window->vsyncOn() ? 1000000 / 240 : 0);
     auto last = Clock::now();
     bool shotRequested = false;
+    MinimisedWindow minimised;
     long long frame = 0;
     for (; options.frames < 0 || frame < options.frames; ++frame) {
         double seconds = engine.clock().fixedDeltaTime();
         if (realTime) {
             auto now = Clock::now();
-            if (now - last < minFrame) {
-                std::this_thread::sleep_for(minFrame - (now - last));
+            const auto rest = minimised.on ? kMinimisedFrame : minFrame;
+            if (now - last < rest) {
+                std::this_thread::sleep_for(rest - (now - last));
                 now = Clock::now();
             }
             seconds = frame == 0 ? 0.0 : std::chrono::duration<double>(now - last).count();
@@ -47,6 +79,7 @@ int runFrameLoop(Engine& engine, const AppOptions& options, Platform& platform, 
         }
         engine.runFrame(seconds);
         if (afterFrame) afterFrame();
+        if (realTime) minimised.follow(engine, platform.window->isMinimised());
 
         if (shotRequested && platform.renderer) {
             const auto state = platform.renderer->screenshotState();

@@ -8,8 +8,10 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace velox {
 namespace {
@@ -142,6 +144,51 @@ TEST(KeptScreenSettings, OpenTheNextRunUnlessTheCommandLineSaysOtherwise) {
     std::ifstream in(data / "settings.json");
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, kept) << "a command-line size is never kept";
+}
+
+// The player drags the window to a new size, minimises it and brings it back during a
+// two-player race. The game's time stands still while the window is away (the race
+// neither goes on unseen nor jumps on return), and the picture after it is the new
+// size, both players' views filled.
+TEST(WindowDuringARace, ResizedMinimisedAndRestoredTheRaceWaitsAndThePictureFollows) {
+    if (!test::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    test::ScratchDir dir("velox-window-race");
+    const std::filesystem::path data = dir.path() / "data";
+    const std::string shot = (dir.path() / "shot.png").string();
+    std::ofstream(dir.path() / "window.vxs") << "at 1s window size 800 600\n"
+                                                "at 1.5s key down UpArrow     # player 1 holds the throttle...\n"
+                                                "at 2s window minimise\n"
+                                                "at 3s key up UpArrow         # ...and lets go while the window is away\n"
+                                                "at 4s window restore\n";
+    const auto run = test::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", VELOX_TEST_BINARY, "race", "--players", "2",
+                                       "--data-dir", data.string(), "--script", (dir.path() / "window.vxs").string(), "--screenshot",
+                                       shot, "--after", "3"},
+                                      {}, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", test::kNoDriverLeakReports});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    std::ifstream in(data / "velox.log");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    double waitsAt = -1, goesOnFrom = -2, away = 0;
+    const auto waits = log.find("the game waits at ");
+    const auto back = log.find("the window is back after ");
+    ASSERT_NE(waits, std::string::npos) << log;
+    ASSERT_NE(back, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + waits, "the game waits at %lf", &waitsAt), 1);
+    ASSERT_EQ(std::sscanf(log.c_str() + back, "the window is back after %lf s: the game goes on from %lf", &away, &goesOnFrom), 2) << log;
+    EXPECT_GE(waitsAt, 1.0) << "minimised two seconds into the script, after the start";
+    EXPECT_DOUBLE_EQ(goesOnFrom, waitsAt) << "no game time passed while the window was away";
+    EXPECT_GE(away, 1.5) << "the window was away for two seconds";
+
+    PixelImage image;
+    ASSERT_TRUE(readImage(shot, image)) << run.output;
+    ASSERT_EQ(image.width, 800) << "the picture follows the window's new size";
+    ASSERT_EQ(image.height, 600);
+    // Every corner of the screen, and the middle of each half of it, shows the race:
+    // no black band where the old, larger viewports would have ended.
+    for (auto [x, y] : {std::pair{10, 10}, {790, 10}, {10, 590}, {790, 590}, {200, 300}, {600, 300}, {400, 150}, {400, 450}}) {
+        const std::uint32_t rgb = image.pixel(x, y) >> 8;
+        EXPECT_NE(rgb, 0u) << "black at " << x << "," << y;
+    }
 }
 
 } // namespace

@@ -202,6 +202,24 @@ struct LineParser {
             c.index = static_cast<int>(id);
             return action(c.action, false, true) && position(c.position) && end();
         }
+        if (verb == "window") {
+            // What a player does to the window from outside the game: drag it to a new
+            // size, minimise it, bring it back.
+            std::string what;
+            if (!word(what, "size, minimise or restore")) return false;
+            if (what == "size") {
+                c.kind = K::WindowSize;
+                long long width = 0, height = 0;
+                if (!integer(width, 64, 16384, "window width") || !integer(height, 64, 16384, "window height")) return false;
+                c.position = {static_cast<float>(width), static_cast<float>(height)};
+                return end();
+            }
+            if (what == "minimise" || what == "restore") {
+                c.kind = what == "minimise" ? K::WindowMinimise : K::WindowRestore;
+                return end();
+            }
+            return fail(fmt::format("expected size, minimise or restore after 'window', got '{}'", what));
+        }
         if (verb == "quit") {
             c.kind = K::Quit;
             long long code = 0;

@@ -25,6 +25,9 @@ namespace velox {
 ///     at 4s pad 1 button 16 down         # or up
 ///     at 5s pad 1 axis 1 -1.0            # axis 1–10 to a value in −1..1
 ///     at 6s pad 1 disconnect             # pads after it move up one place
+///     at 7s window size 800 600          # the window dragged to 800×600 pixels
+///     at 8s window minimise              # the game's time stands still until...
+///     at 9s window restore               # ...the window comes back
 ///     at 10s quit                        # ends the game (optionally: quit 3)
 ///
 /// `key` takes the key-code names of keyboard keys and mouse buttons (Mouse0 clicks at
@@ -33,7 +36,7 @@ namespace velox {
 /// frame at or after its stamp; commands due in the same frame run in file order. Stamps
 /// of the same kind may not go backwards.
 struct InputScriptCommand {
-    enum class Kind { Key, PadConnect, PadDisconnect, PadButton, PadAxis, Pointer, Touch, Quit };
+    enum class Kind { Key, PadConnect, PadDisconnect, PadButton, PadAxis, Pointer, Touch, WindowSize, WindowMinimise, WindowRestore, Quit };
     enum class Action { Down, Up, Press, Move };
     int line = 0;
     bool byFrame = false;
@@ -45,7 +48,7 @@ struct InputScriptCommand {
     int pad = 0;        ///< place in the pad list, from 1
     int index = 0;      ///< button, axis, finger or exit code
     float value = 0;
-    glm::vec2 position{0.f};
+    glm::vec2 position{0.f}; ///< pointer position, or the window's new width and height
     std::string name;   ///< pad name
 };
 

@@ -1,6 +1,10 @@
 #include "engine/input/input_script_player.h"
 
 #include "engine/core/engine.h"
+#include "engine/services/application.h"
+#include "engine/services/display_control.h"
+
+#include <fmt/format.h>
 
 #include <memory>
 
@@ -81,6 +85,20 @@ void InputScriptPlayer::run(Input& input, const InputScriptCommand& c) {
     case K::Touch: {
         const auto kind = c.action == A::Down ? PointerEvent::Kind::Down : c.action == A::Up ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
         input.queuePointer(PointerEvent{kind, c.index, c.position});
+        return;
+    }
+    case K::WindowSize:
+    case K::WindowMinimise:
+    case K::WindowRestore: {
+        auto* app = m_engine.service<Application>();
+        DisplayControl* display = app ? &app->display() : nullptr;
+        const bool done = display && (c.kind == K::WindowSize       ? display->resizeWindow(static_cast<int>(c.position.x), static_cast<int>(c.position.y))
+                                      : c.kind == K::WindowMinimise ? display->minimiseWindow()
+                                                                    : display->restoreWindow());
+        if (!done) m_engine.log().warning("{}:{}: there is no window here; line skipped", m_script.source, c.line);
+        else m_engine.log().info("{}:{}: window {}", m_script.source, c.line,
+                                 c.kind == K::WindowSize ? fmt::format("size {}x{}", c.position.x, c.position.y)
+                                 : c.kind == K::WindowMinimise ? std::string("minimised") : std::string("restored"));
         return;
     }
     case K::Quit:

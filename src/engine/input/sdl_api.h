@@ -32,6 +32,7 @@
     X(SDL_GetWindowDisplayIndex) \
     X(SDL_GetWindowDisplayMode) \
     X(SDL_GetWindowFlags) \
+    X(SDL_HideWindow) \
     X(SDL_InitSubSystem) \
     X(SDL_IsGameController) \
     X(SDL_JoystickAttachVirtual) \
@@ -45,15 +46,19 @@
     X(SDL_JoystickOpen) \
     X(SDL_JoystickSetVirtualAxis) \
     X(SDL_JoystickSetVirtualButton) \
+    X(SDL_MinimizeWindow) \
     X(SDL_NumJoysticks) \
     X(SDL_PeepEvents) \
     X(SDL_PollEvent) \
     X(SDL_PumpEvents) \
     X(SDL_Quit) \
     X(SDL_QuitSubSystem) \
+    X(SDL_RaiseWindow) \
+    X(SDL_RestoreWindow) \
     X(SDL_SetWindowDisplayMode) \
     X(SDL_SetWindowFullscreen) \
     X(SDL_SetWindowSize) \
+    X(SDL_ShowWindow) \
     X(SDL_WasInit)
 
 namespace velox::sdl {
@@ -100,6 +105,7 @@ const char* getError();
 #define SDL_GetWindowDisplayIndex ::velox::sdl::api().SDL_GetWindowDisplayIndex
 #define SDL_GetWindowDisplayMode ::velox::sdl::api().SDL_GetWindowDisplayMode
 #define SDL_GetWindowFlags ::velox::sdl::api().SDL_GetWindowFlags
+#define SDL_HideWindow ::velox::sdl::api().SDL_HideWindow
 #define SDL_IsGameController ::velox::sdl::api().SDL_IsGameController
 #define SDL_JoystickAttachVirtual ::velox::sdl::api().SDL_JoystickAttachVirtual
 #define SDL_JoystickClose ::velox::sdl::api().SDL_JoystickClose
@@ -112,13 +118,17 @@ const char* getError();
 #define SDL_JoystickOpen ::velox::sdl::api().SDL_JoystickOpen
 #define SDL_JoystickSetVirtualAxis ::velox::sdl::api().SDL_JoystickSetVirtualAxis
 #define SDL_JoystickSetVirtualButton ::velox::sdl::api().SDL_JoystickSetVirtualButton
+#define SDL_MinimizeWindow ::velox::sdl::api().SDL_MinimizeWindow
 #define SDL_NumJoysticks ::velox::sdl::api().SDL_NumJoysticks
 #define SDL_PeepEvents ::velox::sdl::api().SDL_PeepEvents
 #define SDL_PollEvent ::velox::sdl::api().SDL_PollEvent
 #define SDL_PumpEvents ::velox::sdl::api().SDL_PumpEvents
+#define SDL_RaiseWindow ::velox::sdl::api().SDL_RaiseWindow
+#define SDL_RestoreWindow ::velox::sdl::api().SDL_RestoreWindow
 #define SDL_SetWindowDisplayMode ::velox::sdl::api().SDL_SetWindowDisplayMode
 #define SDL_SetWindowFullscreen ::velox::sdl::api().SDL_SetWindowFullscreen
 #define SDL_SetWindowSize ::velox::sdl::api().SDL_SetWindowSize
+#define SDL_ShowWindow ::velox::sdl::api().SDL_ShowWindow
 #define SDL_InitSubSystem ::velox::sdl::initSubSystem
 #define SDL_QuitSubSystem ::velox::sdl::quitSubSystem
 #define SDL_WasInit ::velox::sdl::wasInit

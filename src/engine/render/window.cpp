@@ -169,4 +169,40 @@ bool Window::setResolution(int width, int height, bool fullScreen) {
     return true;
 }
 
+bool Window::resizeWindow(int width, int height) {
+    if (!m_window || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(static_cast<SDL_Window*>(m_window), width, height);
+    SDL_PumpEvents();
+    updateScreenSize();
+    return true;
+}
+
+bool Window::minimiseWindow() {
+    if (!m_window) return false;
+    auto* window = static_cast<SDL_Window*>(m_window);
+    SDL_MinimizeWindow(window);
+    SDL_PumpEvents();
+    // Only a window manager iconifies a window; without one (a bare X server) the
+    // window is hidden instead, which is the same to the game: nothing of it shows.
+    if (!isMinimised()) SDL_HideWindow(window);
+    return true;
+}
+
+bool Window::restoreWindow() {
+    if (!m_window) return false;
+    auto* window = static_cast<SDL_Window*>(m_window);
+    SDL_ShowWindow(window);
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    SDL_PumpEvents();
+    updateScreenSize();
+    return true;
+}
+
+bool Window::isMinimised() const {
+    if (!m_window) return false;
+    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(m_window));
+    return (flags & SDL_WINDOW_MINIMIZED) != 0 || (flags & SDL_WINDOW_SHOWN) == 0;
+}
+
 } // namespace velox

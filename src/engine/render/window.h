@@ -57,6 +57,10 @@ public:
     Resolution currentResolution() const override;
     bool setResolution(int width, int height, bool fullScreen) override;
     bool isFullScreen() const override;
+    bool resizeWindow(int width, int height) override;
+    bool minimiseWindow() override;
+    bool restoreWindow() override;
+    bool isMinimised() const override;
 
 private:
     void updateScreenSize();

@@ -51,6 +51,9 @@ public:
     /// Changes the screen size; false when refused. A change that takes is kept in the
     /// settings file.
     bool setResolution(int width, int height, bool fullScreen);
+    /// The display itself (the window, or the fixed display of a headless run).
+    DisplayControl& display() { return *m_display; }
+    const DisplayControl& display() const { return *m_display; }
 
     // ---- quality --------------------------------------------------------------------
     const std::vector<QualitySettings>& qualityLevels() const { return m_levels; }

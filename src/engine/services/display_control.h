@@ -19,6 +19,20 @@ public:
     /// Returns false (and logs) when the display refuses.
     virtual bool setResolution(int width, int height, bool fullScreen) = 0;
     virtual bool isFullScreen() const = 0;
+
+    // ---- what the player does to the window from outside the game -------------------
+    // (the input script's window commands). Each is false, doing nothing, without a window.
+    /// Resizes the window as dragging its edge would: the screen follows, nothing is kept.
+    virtual bool resizeWindow(int width, int height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    virtual bool minimiseWindow() { return false; }
+    /// Brings a minimised window back.
+    virtual bool restoreWindow() { return false; }
+    /// Nothing of the window shows (minimised or hidden): there is nothing to play on.
+    virtual bool isMinimised() const { return false; }
 };
 
 } // namespace velox

@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
+#include "engine/services/application.h"
+#include "engine/services/display_control.h"
 #include "support/test_world.h"
 
 #include "support/scratch_dir.h"
@@ -42,12 +44,15 @@ at 3s pad connect
 at 4s pad 1 button 16 press
 at 5s pad 2 axis 1 -1.0
 at 6s pad 1 disconnect
+at 7s window size 800 600
+at 8s window minimise
+at 9s window restore
 at 10s quit 3
 )",
                               "menu.script", error);
     ASSERT_TRUE(s) << error;
     using K = InputScriptCommand::Kind;
-    ASSERT_EQ(s->commands.size(), 13u);
+    ASSERT_EQ(s->commands.size(), 16u);
     const auto& c = s->commands;
     EXPECT_TRUE(c[0].byFrame);
     EXPECT_EQ(c[0].frame, 30u);
@@ -69,8 +74,12 @@ at 10s quit 3
     EXPECT_EQ(c[10].pad, 2);
     EXPECT_FLOAT_EQ(c[10].value, -1.f);
     EXPECT_EQ(c[11].kind, K::PadDisconnect);
-    EXPECT_EQ(c[12].kind, K::Quit);
-    EXPECT_EQ(c[12].index, 3);
+    EXPECT_EQ(c[12].kind, K::WindowSize);
+    EXPECT_EQ(c[12].position, glm::vec2(800, 600));
+    EXPECT_EQ(c[13].kind, K::WindowMinimise);
+    EXPECT_EQ(c[14].kind, K::WindowRestore);
+    EXPECT_EQ(c[15].kind, K::Quit);
+    EXPECT_EQ(c[15].index, 3);
 }
 
 TEST(InputScript, RefusesBadLinesWithFileAndLine) {
@@ -108,6 +117,13 @@ TEST(InputScript, RefusesBadLinesWithFileAndLine) {
         {"at 1s pad 1 axis 1 nan", "axis value must be a number, got 'nan'"},
         {"at 1s pointer down 1e3 5", "x position must be a number, got '1e3'"},
         {"at 1s pointer down - 5", "x position must be a number, got '-'"},
+        {"at 1s window", "missing size, minimise or restore"},
+        {"at 1s window close", "expected size, minimise or restore after 'window', got 'close'"},
+        {"at 1s window size 800", "missing window height"},
+        {"at 1s window size 800.5 600", "window width must be a whole number from 64 to 16384"},
+        {"at 1s window size 32 600", "window width must be a whole number from 64 to 16384"},
+        {"at 1s window size 800 99999", "window height must be a whole number from 64 to 16384"},
+        {"at 1s window minimise now", "unexpected 'now'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -175,6 +191,52 @@ TEST(InputScript, DrivesPadsPointersAndQuits) {
     EXPECT_TRUE(w.engine.quitRequested());
     EXPECT_EQ(w.engine.exitCode(), 2);
     EXPECT_TRUE(w.engine.service<InputScriptPlayer>()->finished());
+}
+
+// The window commands reach the display as a player's own hands would: the size the
+// script names, minimise, restore. Where there is no window, the line says so.
+class RecordingDisplay : public DisplayControl {
+public:
+    std::vector<Resolution> resolutions() const override { return {currentResolution()}; }
+    Resolution currentResolution() const override { return {1280, 720, 60}; }
+    bool setResolution(int, int, bool) override { return false; }
+    bool isFullScreen() const override { return false; }
+    bool resizeWindow(int width, int height) override {
+        calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+        return true;
+    }
+    bool minimiseWindow() override {
+        calls.emplace_back("minimise");
+        return true;
+    }
+    bool restoreWindow() override {
+        calls.emplace_back("restore");
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(InputScript, WindowCommandsGoToTheDisplayOrSayThereIsNone) {
+    const char* script = "at frame 1 window size 800 600\n"
+                         "at frame 2 window minimise\n"
+                         "at frame 3 window restore\n";
+    {
+        RecordingDisplay display; // outlives the application that uses it
+        ScriptWorld w;
+        w.engine.setService(std::make_unique<Application>(w.engine, &display));
+        w.play(script);
+        w.stepFrames(1);
+        EXPECT_EQ(display.calls, std::vector<std::string>({"size 800x600"}));
+        w.stepFrames(2);
+        EXPECT_EQ(display.calls, std::vector<std::string>({"size 800x600", "minimise", "restore"}));
+    }
+    ScriptWorld headless;
+    headless.engine.setService(std::make_unique<Application>(headless.engine, nullptr));
+    headless.play(script);
+    headless.stepFrames(3);
+    for (const char* line : {"test.script:1: there is no window here", "test.script:2: there is no window here",
+                             "test.script:3: there is no window here"})
+        EXPECT_TRUE(headless.logged(line)) << line;
 }
 
 TEST(InputScript, LoadsFromAFile) {
