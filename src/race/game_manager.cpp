@@ -29,6 +29,11 @@
 
 Game_Manager* Game_Manager::instance = nullptr;
 
+CarController* Game_Manager::carInSlot(std::size_t slot) {
+    if (!instance || slot >= instance->list_Cars.size()) return nullptr;
+    return instance->list_Cars[slot];
+}
+
 namespace {
 
 constexpr int kPageCreation = 7;

@@ -38,6 +38,9 @@ public:
     LapCounter* lapcounter = nullptr;
     /// The cars by grid slot: entry i holds the car whose playerNumber is i + 1.
     std::vector<CarController*> list_Cars;
+    /// The live race's car on grid slot `slot` (0 for player 1), or nullptr when there is no
+    /// race or no car there.
+    static CarController* carInSlot(std::size_t slot);
     Cam_Follow* cam_P1 = nullptr;
     Cam_Follow* cam_P2 = nullptr;
     velox::Object* obj_LineSplitScreen_Part_01 = nullptr;

@@ -73,11 +73,10 @@ void Minimap::drawTrack(float aspect) {
 
 void Minimap::onFrame() {
     if (const float a = aspect(); a != m_fittedAspect) drawTrack(a);
-    const std::vector<CarController*>* cars = Game_Manager::instance ? &Game_Manager::instance->list_Cars : nullptr;
     for (std::size_t slot = 0; slot < list_CarDots.size(); ++slot) {
         velox::Disc* dot = list_CarDots[slot];
         if (!dot) continue;
-        const CarController* car = cars && slot < cars->size() ? (*cars)[slot] : nullptr;
+        const CarController* car = Game_Manager::carInSlot(slot);
         dot->object().setActive(car != nullptr);
         auto* rt = dot->object().getComponent<velox::RectTransform>();
         if (!car || !rt) continue;

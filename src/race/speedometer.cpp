@@ -26,12 +26,7 @@ float Speedometer::BarFill(float kmh, float fullScaleKmh) {
     return std::clamp(kmh / fullScaleKmh, 0.f, 1.f);
 }
 
-CarController* Speedometer::car() const {
-    if (!Game_Manager::instance) return nullptr;
-    const auto& cars = Game_Manager::instance->list_Cars;
-    const auto slot = static_cast<std::size_t>(playerNumber - 1);
-    return slot < cars.size() ? cars[slot] : nullptr;
-}
+CarController* Speedometer::car() const { return Game_Manager::carInSlot(static_cast<std::size_t>(playerNumber - 1)); }
 
 void Speedometer::onFrame() {
     const CarController* c = car();
