@@ -229,8 +229,9 @@ class Scenery:
             self.belt(rule)
         if "woods" in rules:
             self.woods(rules["woods"])
+        # Drawn as a few merged meshes: the scenery never moves.
         return {"name": "Scenery", "//": rules.get("//", "Trees and props beside the road."),
-                "children": self.children}
+                "components": [{"type": "StaticBatch"}], "children": self.children}
 
 
 def check_layout(source, path):

@@ -54,6 +54,7 @@ public:
     /// The model node's base colour picture, if it or a node below it has one (the first
     /// found covers the whole shown mesh; drawn where `texture` is empty).
     const std::shared_ptr<const ModelPicture>& modelPicture() const { return m_modelPicture; }
+    void setModelPicture(std::shared_ptr<const ModelPicture> picture) { m_modelPicture = std::move(picture); }
     const std::string& node() const { return m_node; }
 
     std::string validateLoaded() const override;

@@ -8,6 +8,7 @@
 #include "engine/render/screen_label.h"
 #include "engine/render/speed_field_of_view.h"
 #include "engine/render/spinner.h"
+#include "engine/render/static_batch.h"
 
 namespace velox {
 
@@ -19,6 +20,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.addComponent<ParticleEmitter>();
     types.addComponent<ScreenLabel>();
     types.addComponent<Spinner>();
+    types.addComponent<StaticBatch>();
     types.addComponent<SpeedFieldOfView>();
 }
 
