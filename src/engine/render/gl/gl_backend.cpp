@@ -141,6 +141,17 @@ private:
         glUniformMatrix3fv(m_program.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        handOver();
+    }
+
+    /// Every few draws, hands what is queued to the GL to start on. A software renderer
+    /// (llvmpipe) otherwise only begins filling pixels once the whole pass is queued; in
+    /// parts, its drawing threads fill the first meshes while the next ones are prepared.
+    /// Costs a GPU driver next to nothing.
+    void handOver() {
+        if (++m_drawsQueued < kDrawsPerHandOver) return;
+        glFlush();
+        m_drawsQueued = 0;
     }
 
     void drawRenderer(const MeshRenderer& r) {
@@ -194,6 +205,7 @@ private:
             glUniformMatrix4fv(m_shadowProgram.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(r->transform().localToWorldMatrix()));
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            handOver();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         return true;
@@ -376,6 +388,9 @@ private:
     GlUiPainter m_ui;
     std::shared_ptr<const Mesh> m_blob;
     unsigned long long m_frames = 0;
+    /// Measured on llvmpipe at 1280x720 (Medium): 8 to 16 beat both never and every 3.
+    static constexpr int kDrawsPerHandOver = 8;
+    int m_drawsQueued = 0;
     GlMsaaTarget m_msaa;
     GlEdgeSmoother m_smoother;
 };
