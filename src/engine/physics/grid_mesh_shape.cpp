@@ -120,6 +120,27 @@ void GridMeshShape::buildGrid() {
     }
 }
 
+GridMeshShape::Search GridMeshShape::search(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    Search q;
+    m_tree->quantizeWithClamp(q.lo, aabbMin, 0);
+    m_tree->quantizeWithClamp(q.hi, aabbMax, 1);
+    // The cells under the quantised box, which holds every leaf box it overlaps.
+    const btVector3 l = m_tree->unQuantize(q.lo), h = m_tree->unQuantize(q.hi);
+    q.i0 = cellOf(l[m_axis[0]], 0);
+    q.i1 = cellOf(h[m_axis[0]], 0);
+    q.j0 = cellOf(l[m_axis[1]], 1);
+    q.j1 = cellOf(h[m_axis[1]], 1);
+    return q;
+}
+
+bool GridMeshShape::overlaps(const Search& q, const Leaf& leaf) {
+    return testQuantizedAabbAgainstQuantizedAabb(q.lo, q.hi, leaf.lo, leaf.hi) != 0;
+}
+
+bool GridMeshShape::cellMet(const Search& q, std::size_t cell) const {
+    return testQuantizedAabbAgainstQuantizedAabb(q.lo, q.hi, m_cellBoxes[cell].lo, m_cellBoxes[cell].hi) != 0;
+}
+
 void GridMeshShape::report(btTriangleCallback& callback, const Leaf& leaf) const {
     // As the tree walk hands a triangle over: its corners scaled by the mesh's scaling.
     const Part& p = m_parts[leaf.part];
@@ -139,21 +160,12 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
-    const btOptimizedBvh& tree = *m_tree;
-    unsigned short lo[3], hi[3];
-    tree.quantizeWithClamp(lo, aabbMin, 0);
-    tree.quantizeWithClamp(hi, aabbMax, 1);
-    // The cells under the quantised box, which holds every leaf box it overlaps.
-    const btVector3 l = tree.unQuantize(lo), h = tree.unQuantize(hi);
-    const int i0 = cellOf(l[m_axis[0]], 0), i1 = cellOf(h[m_axis[0]], 0);
-    const int j0 = cellOf(l[m_axis[1]], 1), j1 = cellOf(h[m_axis[1]], 1);
-    auto overlaps = [&](const Leaf& leaf) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, leaf.lo, leaf.hi) != 0; };
-    auto cellMet = [&](std::size_t c) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, m_cellBoxes[c].lo, m_cellBoxes[c].hi) != 0; };
-    if (i0 == i1 && j0 == j1) {
-        const std::size_t c = static_cast<std::size_t>(j0) * m_cells[0] + i0;
-        if (!cellMet(c)) return;
+    const Search q = search(aabbMin, aabbMax);
+    if (q.i0 == q.i1 && q.j0 == q.j1) {
+        const std::size_t c = static_cast<std::size_t>(q.j0) * m_cells[0] + q.i0;
+        if (!cellMet(q, c)) return;
         for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
-            if (const Leaf& leaf = m_leaves[m_cellLeaves[k]]; overlaps(leaf)) report(*callback, leaf);
+            if (const Leaf& leaf = m_leaves[m_cellLeaves[k]]; overlaps(q, leaf)) report(*callback, leaf);
         return;
     }
     // Several cells: the leaves they share once each, in the tree's order. The scratch is
@@ -161,12 +173,12 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     std::vector<int> found;
     found.swap(m_found);
     found.clear();
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
+    for (int j = q.j0; j <= q.j1; ++j)
+        for (int i = q.i0; i <= q.i1; ++i) {
             const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
-            if (!cellMet(c)) continue;
+            if (!cellMet(q, c)) continue;
             for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
-                if (overlaps(m_leaves[m_cellLeaves[k]])) found.push_back(m_cellLeaves[k]);
+                if (overlaps(q, m_leaves[m_cellLeaves[k]])) found.push_back(m_cellLeaves[k]);
         }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -174,18 +186,51 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     found.swap(m_found);
 }
 
-} // namespace velox::physics_detail
-
-namespace velox::physics_detail {
-
 bool GridMeshShape::meetsAnyTriangle(const btVector3& aabbMin, const btVector3& aabbMax) const {
-    struct Any : btTriangleCallback {
-        bool met = false;
-        void processTriangle(btVector3*, int, int) override { met = true; }
-    } any;
     if (!gridded()) return true;
-    processAllTriangles(&any, aabbMin, aabbMax);
-    return any.met;
+    // The same cells and leaf boxes as a search, stopping at the first leaf met.
+    const Search q = search(aabbMin, aabbMax);
+    for (int j = q.j0; j <= q.j1; ++j)
+        for (int i = q.i0; i <= q.i1; ++i) {
+            const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+            if (!cellMet(q, c)) continue;
+            for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
+                if (overlaps(q, m_leaves[m_cellLeaves[k]])) return true;
+        }
+    return false;
+}
+
+namespace {
+
+/// Whether a pair's collision algorithm holds a contact point (none yet: no).
+bool holdsContacts(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return false;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return true;
+    return false;
+}
+
+} // namespace
+
+void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionObject* meshObject = a->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? a : b;
+    const btCollisionObject* other = meshObject == a ? b : a;
+    const auto* mesh = dynamic_cast<const GridMeshShape*>(meshObject->getCollisionShape());
+    if (mesh && mesh->gridded() && !holdsContacts(pair)) {
+        // Every part of the other object looks for triangles inside its own box grown by the
+        // mesh's margin; that box lies inside the whole object's box grown the same way. With
+        // no triangle there and no contact left to refresh, the pair's work would find
+        // nothing: a car beside a whole-loop wall or above the ground costs one search.
+        btVector3 lo, hi, meshLo, meshHi;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+        btTransformAabb(lo, hi, mesh->getMargin() + btScalar(0.01), meshObject->getWorldTransform().inverse(), meshLo, meshHi);
+        if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 } // namespace velox::physics_detail

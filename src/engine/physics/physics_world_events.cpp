@@ -178,6 +178,7 @@ WorldState::WorldState(Scene& s)
     gCalculateCombinedRestitutionCallback = &bouncierSurface;
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&GridMeshShape::nearCallback);
 }
 
 WorldState::~WorldState() {
