@@ -22,9 +22,13 @@ void GridMeshShape::setLocalScaling(const btVector3& scaling) {
     buildGrid();
 }
 
-int GridMeshShape::cellOf(float coordinate, int axis) const {
-    // Clamped first, so truncation rounds down (and a coordinate far outside stays in range).
-    const float cell = std::clamp((coordinate - m_origin[axis]) * m_inverseCell, 0.f, static_cast<float>(m_cells[axis] - 1));
+int GridMeshShape::cellOf(unsigned short quantized, int k) const {
+    // Straight from the tree's quantised coordinate (no division back to metres): the
+    // grid and every search map coordinates to cells the same way, and in order, so a
+    // leaf box that overlaps a search box shares a cell with it. Clamped first, so
+    // truncation rounds down (and a coordinate far outside stays in range).
+    const float cell = std::clamp((static_cast<float>(quantized) - m_quantizedOrigin[k]) * m_cellsPerQuantum[k], 0.f,
+                                  static_cast<float>(m_cells[k] - 1));
     return static_cast<int>(cell);
 }
 
@@ -79,19 +83,20 @@ void GridMeshShape::buildGrid() {
     const float a = std::max(extent[m_axis[0]], 1e-3f), b = std::max(extent[m_axis[1]], 1e-3f);
     float cell = std::sqrt(a * b / (kCellsPerTriangle * static_cast<float>(m_leaves.size())));
     cell = std::max({cell, a / kMaxCellsPerAxis, b / kMaxCellsPerAxis});
-    m_inverseCell = 1.f / cell;
     for (int k = 0; k < 2; ++k) {
-        m_origin[k] = lo[m_axis[k]];
-        m_cells[k] = std::clamp(static_cast<int>(std::ceil((k == 0 ? a : b) * m_inverseCell)), 1, kMaxCellsPerAxis);
+        m_cells[k] = std::clamp(static_cast<int>(std::ceil((k == 0 ? a : b) / cell)), 1, kMaxCellsPerAxis);
+        // The tree box's quantised span along the axis, spread over its cells.
+        const float qLo = nodes[0].m_quantizedAabbMin[m_axis[k]], qHi = nodes[0].m_quantizedAabbMax[m_axis[k]];
+        m_quantizedOrigin[k] = qLo;
+        m_cellsPerQuantum[k] = static_cast<float>(m_cells[k]) / std::max(qHi - qLo, 1.f);
     }
 
     // Each leaf goes into every cell its box covers; counted first, then filled in leaf
     // order, so each cell's list is ascending.
     auto cellsOf = [&](const Leaf& leaf, int range[2][2]) {
-        const btVector3 l = tree->unQuantize(leaf.lo), h = tree->unQuantize(leaf.hi);
         for (int k = 0; k < 2; ++k) {
-            range[k][0] = cellOf(l[m_axis[k]], k);
-            range[k][1] = cellOf(h[m_axis[k]], k);
+            range[k][0] = cellOf(leaf.lo[m_axis[k]], k);
+            range[k][1] = cellOf(leaf.hi[m_axis[k]], k);
         }
     };
     m_cellStart.assign(static_cast<std::size_t>(m_cells[0]) * m_cells[1] + 1, 0);
@@ -125,11 +130,10 @@ GridMeshShape::Search GridMeshShape::search(const btVector3& aabbMin, const btVe
     m_tree->quantizeWithClamp(q.lo, aabbMin, 0);
     m_tree->quantizeWithClamp(q.hi, aabbMax, 1);
     // The cells under the quantised box, which holds every leaf box it overlaps.
-    const btVector3 l = m_tree->unQuantize(q.lo), h = m_tree->unQuantize(q.hi);
-    q.i0 = cellOf(l[m_axis[0]], 0);
-    q.i1 = cellOf(h[m_axis[0]], 0);
-    q.j0 = cellOf(l[m_axis[1]], 1);
-    q.j1 = cellOf(h[m_axis[1]], 1);
+    q.i0 = cellOf(q.lo[m_axis[0]], 0);
+    q.i1 = cellOf(q.hi[m_axis[0]], 0);
+    q.j0 = cellOf(q.lo[m_axis[1]], 1);
+    q.j1 = cellOf(q.hi[m_axis[1]], 1);
     return q;
 }
 
@@ -205,7 +209,8 @@ namespace {
 /// Whether a pair's collision algorithm holds a contact point (none yet: no).
 bool holdsContacts(const btBroadphasePair& pair) {
     if (!pair.m_algorithm) return false;
-    btManifoldArray manifolds;
+    thread_local btManifoldArray manifolds; // kept: this runs for every such pair every step
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i)
         if (manifolds[i]->getNumContacts() > 0) return true;
@@ -222,12 +227,15 @@ void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
     const auto* mesh = dynamic_cast<const GridMeshShape*>(meshObject->getCollisionShape());
     if (mesh && mesh->gridded() && !holdsContacts(pair)) {
         // Every part of the other object looks for triangles inside its own box grown by the
-        // mesh's margin; that box lies inside the whole object's box grown the same way. With
-        // no triangle there and no contact left to refresh, the pair's work would find
-        // nothing: a car beside a whole-loop wall or above the ground costs one search.
-        btVector3 lo, hi, meshLo, meshHi;
-        other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
-        btTransformAabb(lo, hi, mesh->getMargin() + btScalar(0.01), meshObject->getWorldTransform().inverse(), meshLo, meshHi);
+        // mesh's margin; that box lies inside the object's broadphase box (its whole box,
+        // just brought up to date for this step, grown by the contact threshold) grown the
+        // same way. With no triangle there and no contact left to refresh, the pair's work
+        // would find nothing: a car beside a whole-loop wall or above the ground costs one
+        // search.
+        const btBroadphaseProxy* box = other->getBroadphaseHandle();
+        btVector3 meshLo, meshHi;
+        btTransformAabb(box->m_aabbMin, box->m_aabbMax, mesh->getMargin() + btScalar(0.01), meshObject->getWorldTransform().inverse(),
+                        meshLo, meshHi);
         if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -62,14 +62,14 @@ private:
     bool cellMet(const Search& q, std::size_t cell) const;
     void buildGrid();
     void report(btTriangleCallback& callback, const Leaf& leaf) const;
-    int cellOf(float coordinate, int axis) const;
+    int cellOf(unsigned short quantized, int k) const; ///< the cell along grid axis k (0, 1)
 
     btOptimizedBvh* m_tree = nullptr;
     std::vector<Leaf> m_leaves; ///< in the tree's leaf order
     std::vector<Part> m_parts;
     int m_axis[2] = {0, 2};
-    float m_origin[2] = {0, 0};
-    float m_inverseCell = 1;
+    float m_quantizedOrigin[2] = {0, 0}; ///< the tree's box corner along each grid axis, quantised
+    float m_cellsPerQuantum[2] = {1, 1};
     int m_cells[2] = {0, 0};
     std::vector<int> m_cellStart;  ///< cell c holds m_cellLeaves[m_cellStart[c] .. m_cellStart[c + 1])
     std::vector<int> m_cellLeaves; ///< leaf indices, ascending within each cell
