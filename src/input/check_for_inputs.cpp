@@ -57,7 +57,7 @@ void CheckForInputs::updateInputs() {
 
 velox::KeyCode CheckForInputs::FindTheKeyCodeUpdate() const {
     const velox::Input* input = engine()->service<velox::Input>();
-    if (!input) return velox::Key::None;
+    if (!input || !input->anyKeyPressedThisFrame()) return velox::Key::None;
     return velox::firstKeyCodeWhere([&](velox::KeyCode code) {
         if (!input->pressedThisFrame(code)) return false;
         const std::string& name = velox::keyCodeName(code);
@@ -67,7 +67,7 @@ velox::KeyCode CheckForInputs::FindTheKeyCodeUpdate() const {
 
 velox::KeyCode CheckForInputs::FindThePauseKeyCodeUpdate() const {
     const velox::Input* input = engine()->service<velox::Input>();
-    if (!input) return velox::Key::None;
+    if (!input || !input->anyKeyPressedThisFrame()) return velox::Key::None;
     return velox::firstKeyCodeWhere([&](velox::KeyCode code) {
         if (!input->pressedThisFrame(code)) return false;
         const std::string& name = velox::keyCodeName(code);

@@ -122,8 +122,17 @@ void CarAI::obstacleDetection() {
     const glm::vec3 w0 = car.RayCastWheels[0]->transform().position();
     const glm::vec3 w1 = car.RayCastWheels[1]->transform().position();
 
+    // The diagonal rays outrank the straight ones, the left one outranks the right, and
+    // among the straight ones the first to hit decides: so the rays are cast in order of
+    // rank and the first hit settles it (the rest could not change the answer).
     Obstacles = "Null";
-    if (const auto a = castPastSelf(p, f, raycastLength, myLayerMask)) {
+    if (const auto e = castPastSelf(w1, f - 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
+        Obstacles = "Left";
+        ObstacleDistance = e->distance;
+    } else if (const auto d = castPastSelf(w0, f + 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
+        Obstacles = "Right";
+        ObstacleDistance = d->distance;
+    } else if (const auto a = castPastSelf(p, f, raycastLength, myLayerMask)) {
         const glm::vec3 n = a->normal;
         const float c = n.x * f.z - n.z * f.x;
         Obstacles = c < 0 ? "Left" : "Right";
@@ -135,15 +144,6 @@ void CarAI::obstacleDetection() {
         Obstacles = "Right";
         ObstacleDistance = c->distance;
     }
-    // The diagonal rays outrank the straight ones, the left one outranks the right.
-    if (const auto d = castPastSelf(w0, f + 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
-        Obstacles = "Right";
-        ObstacleDistance = d->distance;
-    }
-    if (const auto e = castPastSelf(w1, f - 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
-        Obstacles = "Left";
-        ObstacleDistance = e->distance;
-    }
     rightSideContact();
 }
 
@@ -151,10 +151,13 @@ void CarAI::rightSideContact() {
     if (!obj_pivotCheckCarCollisionFrontRight || !obj_pivotCheckCarCollisionRearRight) return;
     const velox::Transform& frontPivot = obj_pivotCheckCarCollisionFrontRight->transform();
     const velox::Transform& rearPivot = obj_pivotCheckCarCollisionRearRight->transform();
-    const auto hitF = castPastSelf(frontPivot.position(), -frontPivot.forward() + 0.2f * frontPivot.right(), 0.45f, -1);
-    const auto hitG = castPastSelf(rearPivot.position(), rearPivot.forward() + 0.2f * rearPivot.right(), 0.45f, -1);
-    if (!hitF || !hitG || carObjectOf(*hitF).tag() != "Car" || carObjectOf(*hitG).tag() != "Car") return;
+    // Both rays must meet a car while no decision is waiting; a ray is cast only while
+    // the answer can still be yes.
     if (WaitBeforeTakingDecision != 0) return;
+    const auto hitF = castPastSelf(frontPivot.position(), -frontPivot.forward() + 0.2f * frontPivot.right(), 0.45f, -1);
+    if (!hitF || carObjectOf(*hitF).tag() != "Car") return;
+    const auto hitG = castPastSelf(rearPivot.position(), rearPivot.forward() + 0.2f * rearPivot.right(), 0.45f, -1);
+    if (!hitG || carObjectOf(*hitG).tag() != "Car") return;
     SecondCarOnRight = &carObjectOf(*hitG);
     startRoutine("Take_Decision_Because_Car_Touch_Other_Car_On_His_Right",
                  Take_Decision_Because_Car_Touch_Other_Car_On_His_Right());

@@ -170,7 +170,7 @@ const HeldStartCase kHeldStarts[] = {
      "Joystick1Button16", ""},
     {"a click",
      [](ControlsWorld& w, int, bool down) {
-         w.input->queueMouseButton(0, down, w.object("Btn_Acceleration_J1")->getComponent<RectTransform>()->screenCenter());
+         w.input->queueMouseButton(0, down, shownCentre(*w.object("Btn_Acceleration_J1")));
      },
      "Joystick1Axis6", "Mouse button is not allowed"},
 };

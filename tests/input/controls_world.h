@@ -83,7 +83,7 @@ struct ControlsWorld {
     }
     /// A left click in the middle of an object's rectangle.
     void click(const std::string& name) {
-        const glm::vec2 at = object(name)->getComponent<RectTransform>()->screenCenter();
+        const glm::vec2 at = shownCentre(*object(name));
         input->queueMouseButton(0, true, at);
         step();
         input->queueMouseButton(0, false, at);

@@ -133,7 +133,7 @@ TEST(TouchControls, ButtonsDrivePlayerOnesCarInATwoPlayerRace) {
     ASSERT_NE(grp, nullptr);
     EXPECT_EQ(grp->carController, p1);
 
-    const glm::vec2 at = t.group()->findChild("Btn_Acce")->getComponent<RectTransform>()->screenCenter();
+    const glm::vec2 at = shownCentre(*t.group()->findChild("Btn_Acce"));
     t.input->queueMouseButton(0, true, at);
     t.world.stepFrames(1);
     EXPECT_TRUE(p1->b_btn_Acce);
@@ -152,7 +152,7 @@ TEST(TouchControls, LiftingBrakeWhileAccelerateIsHeldCoasts) {
     Game_Manager::instance->RaceStart(); // no need to sit through the countdown
     CarController* p1 = Game_Manager::instance->list_Cars[0];
     ASSERT_NE(p1, nullptr);
-    auto centre = [&](const char* name) { return t.group()->findChild(name)->getComponent<RectTransform>()->screenCenter(); };
+    auto centre = [&](const char* name) { return shownCentre(*t.group()->findChild(name)); };
     t.input->queuePointer({PointerEvent::Kind::Down, 1, centre("Btn_Acce")});
     t.world.stepFrames(10);
     EXPECT_TRUE(p1->b_CarAccelerate);

@@ -26,7 +26,7 @@ struct NameEntryPage : FinishedTimeTrial {
         world.stepFrames(1);
     }
     void click(const std::string& control) {
-        const glm::vec2 at = world.scene().find(kPage + control)->getComponent<RectTransform>()->screenCenter();
+        const glm::vec2 at = shownCentre(*world.scene().find(kPage + control));
         input->queueMouseButton(0, true, at);
         world.stepFrames(1);
         input->queueMouseButton(0, false, at);

@@ -5,12 +5,23 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace velox::test {
+
+/// The window point in the middle of a widget as a drawn frame shows it: the interface
+/// is laid out first, as drawing does (a world without a renderer never lays it out).
+inline glm::vec2 shownCentre(Object& widget) {
+    widget.scene()->system<UiSystem>().layout();
+    return widget.getComponent<RectTransform>()->screenCenter();
+}
 
 /// A fresh engine per test with an empty running scene, driven by a manual clock:
 /// every frame lasts exactly the fixed step unless a test says otherwise.

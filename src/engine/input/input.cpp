@@ -86,10 +86,15 @@ void Input::apply(const Queued& e) {
 }
 
 void Input::refreshPadKeyCodes() {
-    for (KeyCode c = Key::JoystickButton0; c <= kMaxKeyCode; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        m_held[i] = m_pressed[i] = m_released[i] = false;
-    }
+    // Every frame: the pad codes cleared in one go, then written from the pads.
+    static const std::bitset<kMaxKeyCode + 1> keyboardCodes = [] {
+        std::bitset<kMaxKeyCode + 1> codes;
+        for (KeyCode c = 0; c < Key::JoystickButton0; ++c) codes.set(static_cast<std::size_t>(c));
+        return codes;
+    }();
+    m_held &= keyboardCodes;
+    m_pressed &= keyboardCodes;
+    m_released &= keyboardCodes;
     for (std::size_t n = 0; n < m_pads.size(); ++n) {
         const PadState& p = m_pads[n];
         for (int b = 0; b < PadButton::Count; ++b) {

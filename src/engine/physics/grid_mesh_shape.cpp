@@ -22,9 +22,13 @@ void GridMeshShape::setLocalScaling(const btVector3& scaling) {
     buildGrid();
 }
 
-int GridMeshShape::cellOf(float coordinate, int axis) const {
-    // Clamped first, so truncation rounds down (and a coordinate far outside stays in range).
-    const float cell = std::clamp((coordinate - m_origin[axis]) * m_inverseCell, 0.f, static_cast<float>(m_cells[axis] - 1));
+int GridMeshShape::cellOf(unsigned short quantized, int k) const {
+    // Straight from the tree's quantised coordinate (no division back to metres): the
+    // grid and every search map coordinates to cells the same way, and in order, so a
+    // leaf box that overlaps a search box shares a cell with it. Clamped first, so
+    // truncation rounds down (and a coordinate far outside stays in range).
+    const float cell = std::clamp((static_cast<float>(quantized) - m_quantizedOrigin[k]) * m_cellsPerQuantum[k], 0.f,
+                                  static_cast<float>(m_cells[k] - 1));
     return static_cast<int>(cell);
 }
 
@@ -79,19 +83,20 @@ void GridMeshShape::buildGrid() {
     const float a = std::max(extent[m_axis[0]], 1e-3f), b = std::max(extent[m_axis[1]], 1e-3f);
     float cell = std::sqrt(a * b / (kCellsPerTriangle * static_cast<float>(m_leaves.size())));
     cell = std::max({cell, a / kMaxCellsPerAxis, b / kMaxCellsPerAxis});
-    m_inverseCell = 1.f / cell;
     for (int k = 0; k < 2; ++k) {
-        m_origin[k] = lo[m_axis[k]];
-        m_cells[k] = std::clamp(static_cast<int>(std::ceil((k == 0 ? a : b) * m_inverseCell)), 1, kMaxCellsPerAxis);
+        m_cells[k] = std::clamp(static_cast<int>(std::ceil((k == 0 ? a : b) / cell)), 1, kMaxCellsPerAxis);
+        // The tree box's quantised span along the axis, spread over its cells.
+        const float qLo = nodes[0].m_quantizedAabbMin[m_axis[k]], qHi = nodes[0].m_quantizedAabbMax[m_axis[k]];
+        m_quantizedOrigin[k] = qLo;
+        m_cellsPerQuantum[k] = static_cast<float>(m_cells[k]) / std::max(qHi - qLo, 1.f);
     }
 
     // Each leaf goes into every cell its box covers; counted first, then filled in leaf
     // order, so each cell's list is ascending.
     auto cellsOf = [&](const Leaf& leaf, int range[2][2]) {
-        const btVector3 l = tree->unQuantize(leaf.lo), h = tree->unQuantize(leaf.hi);
         for (int k = 0; k < 2; ++k) {
-            range[k][0] = cellOf(l[m_axis[k]], k);
-            range[k][1] = cellOf(h[m_axis[k]], k);
+            range[k][0] = cellOf(leaf.lo[m_axis[k]], k);
+            range[k][1] = cellOf(leaf.hi[m_axis[k]], k);
         }
     };
     m_cellStart.assign(static_cast<std::size_t>(m_cells[0]) * m_cells[1] + 1, 0);
@@ -120,6 +125,26 @@ void GridMeshShape::buildGrid() {
     }
 }
 
+GridMeshShape::Search GridMeshShape::search(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    Search q;
+    m_tree->quantizeWithClamp(q.lo, aabbMin, 0);
+    m_tree->quantizeWithClamp(q.hi, aabbMax, 1);
+    // The cells under the quantised box, which holds every leaf box it overlaps.
+    q.i0 = cellOf(q.lo[m_axis[0]], 0);
+    q.i1 = cellOf(q.hi[m_axis[0]], 0);
+    q.j0 = cellOf(q.lo[m_axis[1]], 1);
+    q.j1 = cellOf(q.hi[m_axis[1]], 1);
+    return q;
+}
+
+bool GridMeshShape::overlaps(const Search& q, const Leaf& leaf) {
+    return testQuantizedAabbAgainstQuantizedAabb(q.lo, q.hi, leaf.lo, leaf.hi) != 0;
+}
+
+bool GridMeshShape::cellMet(const Search& q, std::size_t cell) const {
+    return testQuantizedAabbAgainstQuantizedAabb(q.lo, q.hi, m_cellBoxes[cell].lo, m_cellBoxes[cell].hi) != 0;
+}
+
 void GridMeshShape::report(btTriangleCallback& callback, const Leaf& leaf) const {
     // As the tree walk hands a triangle over: its corners scaled by the mesh's scaling.
     const Part& p = m_parts[leaf.part];
@@ -139,21 +164,12 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
-    const btOptimizedBvh& tree = *m_tree;
-    unsigned short lo[3], hi[3];
-    tree.quantizeWithClamp(lo, aabbMin, 0);
-    tree.quantizeWithClamp(hi, aabbMax, 1);
-    // The cells under the quantised box, which holds every leaf box it overlaps.
-    const btVector3 l = tree.unQuantize(lo), h = tree.unQuantize(hi);
-    const int i0 = cellOf(l[m_axis[0]], 0), i1 = cellOf(h[m_axis[0]], 0);
-    const int j0 = cellOf(l[m_axis[1]], 1), j1 = cellOf(h[m_axis[1]], 1);
-    auto overlaps = [&](const Leaf& leaf) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, leaf.lo, leaf.hi) != 0; };
-    auto cellMet = [&](std::size_t c) { return testQuantizedAabbAgainstQuantizedAabb(lo, hi, m_cellBoxes[c].lo, m_cellBoxes[c].hi) != 0; };
-    if (i0 == i1 && j0 == j1) {
-        const std::size_t c = static_cast<std::size_t>(j0) * m_cells[0] + i0;
-        if (!cellMet(c)) return;
+    const Search q = search(aabbMin, aabbMax);
+    if (q.i0 == q.i1 && q.j0 == q.j1) {
+        const std::size_t c = static_cast<std::size_t>(q.j0) * m_cells[0] + q.i0;
+        if (!cellMet(q, c)) return;
         for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
-            if (const Leaf& leaf = m_leaves[m_cellLeaves[k]]; overlaps(leaf)) report(*callback, leaf);
+            if (const Leaf& leaf = m_leaves[m_cellLeaves[k]]; overlaps(q, leaf)) report(*callback, leaf);
         return;
     }
     // Several cells: the leaves they share once each, in the tree's order. The scratch is
@@ -161,12 +177,12 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     std::vector<int> found;
     found.swap(m_found);
     found.clear();
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
+    for (int j = q.j0; j <= q.j1; ++j)
+        for (int i = q.i0; i <= q.i1; ++i) {
             const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
-            if (!cellMet(c)) continue;
+            if (!cellMet(q, c)) continue;
             for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
-                if (overlaps(m_leaves[m_cellLeaves[k]])) found.push_back(m_cellLeaves[k]);
+                if (overlaps(q, m_leaves[m_cellLeaves[k]])) found.push_back(m_cellLeaves[k]);
         }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -174,18 +190,55 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     found.swap(m_found);
 }
 
-} // namespace velox::physics_detail
-
-namespace velox::physics_detail {
-
 bool GridMeshShape::meetsAnyTriangle(const btVector3& aabbMin, const btVector3& aabbMax) const {
-    struct Any : btTriangleCallback {
-        bool met = false;
-        void processTriangle(btVector3*, int, int) override { met = true; }
-    } any;
     if (!gridded()) return true;
-    processAllTriangles(&any, aabbMin, aabbMax);
-    return any.met;
+    // The same cells and leaf boxes as a search, stopping at the first leaf met.
+    const Search q = search(aabbMin, aabbMax);
+    for (int j = q.j0; j <= q.j1; ++j)
+        for (int i = q.i0; i <= q.i1; ++i) {
+            const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+            if (!cellMet(q, c)) continue;
+            for (int k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k)
+                if (overlaps(q, m_leaves[m_cellLeaves[k]])) return true;
+        }
+    return false;
+}
+
+namespace {
+
+/// Whether a pair's collision algorithm holds a contact point (none yet: no).
+bool holdsContacts(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return false;
+    thread_local btManifoldArray manifolds; // kept: this runs for every such pair every step
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return true;
+    return false;
+}
+
+} // namespace
+
+void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionObject* meshObject = a->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? a : b;
+    const btCollisionObject* other = meshObject == a ? b : a;
+    const auto* mesh = dynamic_cast<const GridMeshShape*>(meshObject->getCollisionShape());
+    if (mesh && mesh->gridded() && !holdsContacts(pair)) {
+        // Every part of the other object looks for triangles inside its own box grown by the
+        // mesh's margin; that box lies inside the object's broadphase box (its whole box,
+        // just brought up to date for this step, grown by the contact threshold) grown the
+        // same way. With no triangle there and no contact left to refresh, the pair's work
+        // would find nothing: a car beside a whole-loop wall or above the ground costs one
+        // search.
+        const btBroadphaseProxy* box = other->getBroadphaseHandle();
+        btVector3 meshLo, meshHi;
+        btTransformAabb(box->m_aabbMin, box->m_aabbMax, mesh->getMargin() + btScalar(0.01), meshObject->getWorldTransform().inverse(),
+                        meshLo, meshHi);
+        if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 } // namespace velox::physics_detail

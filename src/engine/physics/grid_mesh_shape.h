@@ -30,6 +30,12 @@ public:
     /// (true for a mesh without the grid).
     bool meetsAnyTriangle(const btVector3& lo, const btVector3& hi) const;
 
+    /// The dispatcher's work on a pair of overlapping boxes, passing over a pair of a
+    /// gridded mesh and an object whose box reaches none of the mesh's triangles while the
+    /// pair holds no contact: the same outcome as Bullet's own work, at the cost of one
+    /// search instead of one per part of the object.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
     /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
     bool gridded() const { return !m_leaves.empty(); }
 
@@ -46,16 +52,24 @@ private:
         bool shortIndices = false;
     };
 
+    /// A search's box quantised as the tree's, and the cells under it.
+    struct Search {
+        unsigned short lo[3], hi[3];
+        int i0, i1, j0, j1;
+    };
+    Search search(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    static bool overlaps(const Search& q, const Leaf& leaf);
+    bool cellMet(const Search& q, std::size_t cell) const;
     void buildGrid();
     void report(btTriangleCallback& callback, const Leaf& leaf) const;
-    int cellOf(float coordinate, int axis) const;
+    int cellOf(unsigned short quantized, int k) const; ///< the cell along grid axis k (0, 1)
 
     btOptimizedBvh* m_tree = nullptr;
     std::vector<Leaf> m_leaves; ///< in the tree's leaf order
     std::vector<Part> m_parts;
     int m_axis[2] = {0, 2};
-    float m_origin[2] = {0, 0};
-    float m_inverseCell = 1;
+    float m_quantizedOrigin[2] = {0, 0}; ///< the tree's box corner along each grid axis, quantised
+    float m_cellsPerQuantum[2] = {1, 1};
     int m_cells[2] = {0, 0};
     std::vector<int> m_cellStart;  ///< cell c holds m_cellLeaves[m_cellStart[c] .. m_cellStart[c + 1])
     std::vector<int> m_cellLeaves; ///< leaf indices, ascending within each cell

@@ -113,8 +113,14 @@ struct RayWalk : btBroadphaseRayCallback {
         const btTransform& place = o->getWorldTransform();
         if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
-            const btTransform toLocal = place.inverse();
-            const btVector3 a = toLocal * from, b = toLocal * to;
+            // A track's meshes are mostly built where they stand: no change of frame then.
+            const bool placedAsBuilt = place.getOrigin().isZero() && place.getBasis() == btMatrix3x3::getIdentity();
+            btVector3 a = from, b = to;
+            if (!placedAsBuilt) {
+                const btTransform toLocal = place.inverse();
+                a = toLocal * from;
+                b = toLocal * to;
+            }
             MeshRayHit hit(a, b, *o, query);
             btVector3 lo = a, hi = a;
             lo.setMin(b);
@@ -263,7 +269,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
     // The bodies (a few cars), then the solids near the ray.
-    for (const auto& b : s.bodies) walk.visit(*b->rb);
+    for (const auto& b : s.bodies)
+        if (b->body != passThrough) walk.visit(*b->rb);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/object.h"
+#include "engine/physics/box_overlap.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/grid_mesh_shape.h"
@@ -115,6 +116,30 @@ BoxVerdict bodyAgainstBox(const btCollisionObject& box, const BodyEntry& body) {
     return parts.verdict();
 }
 
+/// The parts of a body that touch a box trigger, told from the shapes themselves (boxes
+/// and capsules: a car's parts); nothing where a part is of another shape.
+std::optional<std::vector<ColliderEntry*>> partsMeetingBox(const btCollisionObject& box, const BodyEntry& body) {
+    if (!isBox(box) || !body.compound || body.compound->getNumChildShapes() != static_cast<int>(body.members.size()))
+        return std::nullopt;
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    const btTransform& pose = body.rb->getWorldTransform();
+    std::vector<ColliderEntry*> meeting;
+    for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
+        const std::optional<bool> meets =
+            meetsBox(*body.compound->getChildShape(i), pose * body.compound->getChildTransform(i), half, box.getWorldTransform());
+        if (!meets) return std::nullopt;
+        if (*meets) meeting.push_back(body.members[static_cast<std::size_t>(i)]);
+    }
+    return meeting;
+}
+
+/// Whether two triggers touch, where one is a box and the other a box or a capsule.
+std::optional<bool> triggersMeet(const btCollisionObject& a, const btCollisionObject& b) {
+    if (isBox(a)) return meetsBox(*b.getCollisionShape(), b.getWorldTransform(), static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin(), a.getWorldTransform());
+    if (isBox(b)) return meetsBox(*a.getCollisionShape(), a.getWorldTransform(), static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin(), b.getWorldTransform());
+    return std::nullopt;
+}
+
 /// Two triggers: each box among them judged against the other's box (a small box
 /// beside a large turned one is told apart by the small one's axes).
 BoxVerdict triggersAgainst(const btCollisionObject& a, const btCollisionObject& b) {
@@ -178,6 +203,7 @@ WorldState::WorldState(Scene& s)
     gCalculateCombinedRestitutionCallback = &bouncierSurface;
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&GridMeshShape::nearCallback);
 }
 
 WorldState::~WorldState() {
@@ -255,7 +281,10 @@ void WorldState::updateTriggers() {
         switch (bodyAgainstBox(*t.object, b)) {
         case BoxVerdict::Apart: return;
         case BoxVerdict::Inside: record(t, b.members); return;
-        case BoxVerdict::Unsure: test(t, b.rb.get()); return;
+        case BoxVerdict::Unsure:
+            if (const auto meeting = partsMeetingBox(*t.object, b)) record(t, *meeting);
+            else test(t, b.rb.get());
+            return;
         }
     };
     // Every meeting has a body or a trigger a body carries on one side (two static things
@@ -284,8 +313,15 @@ void WorldState::updateTriggers() {
                     record(*t, {c});
                     break;
                 case BoxVerdict::Unsure:
-                    test(*c, t->object.get());
-                    test(*t, c->object.get());
+                    if (const std::optional<bool> meet = triggersMeet(*c->object, *t->object)) {
+                        if (*meet) {
+                            record(*c, {t});
+                            record(*t, {c});
+                        }
+                    } else {
+                        test(*c, t->object.get());
+                        test(*t, c->object.get());
+                    }
                     break;
                 }
             }

@@ -38,9 +38,16 @@ void UiSystem::addHover(Object& o, int delta, const PointerEvent& e) {
 void UiSystem::processInput() {
     Input* input = m_scene.engine().service<Input>();
     if (!input) return;
-    layout();
     // Handlers may add or remove pointer events' targets; the events themselves are fixed.
     const std::vector<PointerEvent> events = input->pointerEvents();
+    // Pointers and navigation find widgets where the layout puts them; a frame with
+    // neither (any frame without a window) needs no layout, the drawing does its own.
+    bool laidOut = false;
+    auto layOut = [&] {
+        if (!laidOut) layout();
+        laidOut = true;
+    };
+    if (!events.empty() || std::any_of(m_pointers.begin(), m_pointers.end(), [](const PointerState& p) { return p.id == 0; })) layOut();
     bool mouseEvent = false;
     for (const PointerEvent& e : events) {
         if (input->clearedThisFrame()) break; // a handler cleared the frame's input
@@ -68,7 +75,10 @@ void UiSystem::processInput() {
     }
     m_lastMove = dir;
     if (!es || !es->sendNavigationEvents) return;
-    if (move) navigate(*es, dir);
+    if (move) {
+        layOut();
+        navigate(*es, dir);
+    }
 
     const bool submit = module ? module->submitPressed(*input)
                                : input->pressedThisFrame(Key::Return) || input->pressedThisFrame(Key::KeypadEnter) ||

@@ -214,6 +214,37 @@ TEST(TurnedTriggerEvents, OnlyWhatReachesIntoTheTurnedBoxEnters) {
     }
 }
 
+/// A rod-shaped trigger a body carries, lying across a box trigger's corner: it enters the
+/// box only where the rod itself reaches it, not where only the box around the rod does.
+TEST(CarriedTriggerEvents, ARodAcrossABoxCornerEntersOnlyWhereItReaches) {
+    struct Case {
+        const char* where;
+        float out; // the rod's centre, along the box's corner diagonal from its centre
+        bool enters;
+    } cases[] = {
+        {"past the corner (its box reaches in, the rod does not)", 1.6f, false},
+        {"grazing the corner", 1.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        PhysicsWorldFixture f;
+        Object& zone = f.staticBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        auto& zoneRec = zone.addComponent<ContactRecorder>();
+        Object& root = f.w.create("Car");
+        root.transform().setPosition({c.out, c.out, 0});
+        root.addComponent<Rigidbody>().setUseGravity(false);
+        Object& rod = f.w.create("Rod", &root.transform());
+        rod.transform().setEulerAngles({0, 0, -45}); // along (1, -1, 0): square to the corner's diagonal
+        auto& capsule = rod.addComponent<CapsuleCollider>();
+        capsule.setDirection(0);
+        capsule.setRadius(0.2f);
+        capsule.setHeight(1.8f);
+        capsule.setTrigger(true);
+        f.step(3);
+        EXPECT_EQ(zoneRec.events, c.enters ? std::vector<std::string>{"enter:Rod"} : std::vector<std::string>{});
+    }
+}
+
 /// Two cars meet head on: each hears one collision, naming the other car, with the
 /// speed they closed at.
 TEST_F(EventsTest, CollisionReportsRelativeVelocityOnBothSides) {
