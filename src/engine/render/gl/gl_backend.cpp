@@ -147,7 +147,7 @@ private:
     /// Every few draws, hands what is queued to the GL to start on. A software renderer
     /// (llvmpipe) otherwise only begins filling pixels once the whole pass is queued; in
     /// parts, its drawing threads fill the first meshes while the next ones are prepared.
-    /// Costs a GPU driver next to nothing.
+    /// To a GPU driver, a flush this rare only sends the work a little sooner.
     void handOver() {
         if (++m_drawsQueued < kDrawsPerHandOver) return;
         glFlush();
