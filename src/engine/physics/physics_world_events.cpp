@@ -204,6 +204,10 @@ WorldState::WorldState(Scene& s)
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);
     dispatcher.setNearCallback(&GridMeshShape::nearCallback);
+    // Bodies' broadphase boxes cover where they are, not also where they are heading:
+    // contacts are found from where they are anyway, and a car's swept box left its
+    // place in the broadphase tree on every step.
+    world.getDispatchInfo().m_useContinuous = false;
 }
 
 WorldState::~WorldState() {
