@@ -38,6 +38,9 @@ public:
         triangle(a, b, c);
         triangle(a, c, d);
     }
+    /// Appends another mesh's vertices and triangles as `placement` puts them: positions
+    /// moved, normals turned with it, and a mirroring placement's faces kept outward.
+    void appendPlaced(const Mesh& other, const glm::mat4& placement);
     /// Smallest box holding every vertex (zero box when empty). Worked out once and kept
     /// while the vertex list keeps its length and storage: the renderer asks for it many
     /// times a frame. A mesh is not moved in place once shown (its GPU copy is not either).

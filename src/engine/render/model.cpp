@@ -23,25 +23,9 @@ glm::mat4 Model::worldMatrix(int node) const {
 
 namespace {
 
-void appendTransformed(Mesh& out, const Mesh& in, const glm::mat4& m) {
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
-    const auto first = static_cast<std::uint32_t>(out.vertices.size());
-    for (MeshVertex v : in.vertices) {
-        v.position = glm::vec3(m * glm::vec4(v.position, 1.f));
-        const glm::vec3 n = normalMatrix * v.normal;
-        v.normal = glm::length(n) > 0 ? glm::normalize(n) : v.normal;
-        out.vertices.push_back(v);
-    }
-    // A mirroring placement (negative scale) turns faces inside out: keep them outward.
-    const bool flip = glm::determinant(glm::mat3(m)) < 0;
-    for (std::size_t t = 0; t + 2 < in.indices.size(); t += 3)
-        if (flip) out.triangle(first + in.indices[t], first + in.indices[t + 2], first + in.indices[t + 1]);
-        else out.triangle(first + in.indices[t], first + in.indices[t + 1], first + in.indices[t + 2]);
-}
-
 void gather(const Model& model, int node, const glm::mat4& placement, Mesh& out) {
     const ModelNode& n = model.nodes[static_cast<std::size_t>(node)];
-    if (n.mesh) appendTransformed(out, *n.mesh, placement);
+    if (n.mesh) out.appendPlaced(*n.mesh, placement);
     for (int c : n.children) gather(model, c, placement * model.nodes[static_cast<std::size_t>(c)].local, out);
 }
 

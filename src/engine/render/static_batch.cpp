@@ -47,25 +47,6 @@ BatchKey keyOf(const MeshRenderer& r, float cellSize) {
             std::lround(std::floor(mid.x / cellSize)), std::lround(std::floor(mid.z / cellSize))};
 }
 
-/// Adds `mesh`, placed by `world`, to `into` in world axes.
-void append(Mesh& into, const Mesh& mesh, const glm::mat4& world) {
-    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(world)));
-    const auto base = static_cast<std::uint32_t>(into.vertices.size());
-    for (MeshVertex v : mesh.vertices) {
-        v.position = glm::vec3(world * glm::vec4(v.position, 1.f));
-        const glm::vec3 n = normals * v.normal;
-        v.normal = glm::length(n) > 0 ? glm::normalize(n) : n;
-        into.vertices.push_back(v);
-    }
-    // A mirroring placement turns the faces inside out; keep them facing the same way.
-    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
-        if (mirrored) into.triangle(a, c, b);
-        else into.triangle(a, b, c);
-    }
-}
-
 } // namespace
 
 void StaticBatch::onStart() {
@@ -88,7 +69,7 @@ int StaticBatch::merge() {
     for (auto& [key, members] : groups) {
         if (members.size() < 2) continue; // nothing to gain
         auto merged = std::make_shared<Mesh>();
-        for (const MeshRenderer* r : members) append(*merged, *r->mesh(), r->transform().localToWorldMatrix());
+        for (const MeshRenderer* r : members) merged->appendPlaced(*r->mesh(), r->transform().localToWorldMatrix());
         Object& batch = scene()->createObject(fmt::format("{}_Batch_{:02}", object().name(), made++));
         batch.setLayer(object().layer());
         auto& look = batch.addComponent<MeshRenderer>();
