@@ -76,11 +76,13 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback {
 enum class BoxVerdict { Apart, Inside, Unsure };
 
 bool isBox(const btCollisionObject& o) { return o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+btVector3 boxHalfExtents(const btCollisionObject& box) {
+    return static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+}
 
 struct BoxParts {
     explicit BoxParts(const btCollisionObject& box)
-        : h(static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin()),
-          r(box.getWorldTransform().getBasis()), c(box.getWorldTransform().getOrigin()) {}
+        : h(boxHalfExtents(box)), r(box.getWorldTransform().getBasis()), c(box.getWorldTransform().getOrigin()) {}
     btVector3 h;    ///< half extents
     btMatrix3x3 r;  ///< columns: the trigger's axes
     btVector3 c;
@@ -121,7 +123,7 @@ BoxVerdict bodyAgainstBox(const btCollisionObject& box, const BodyEntry& body) {
 std::optional<std::vector<ColliderEntry*>> partsMeetingBox(const btCollisionObject& box, const BodyEntry& body) {
     if (!isBox(box) || !body.compound || body.compound->getNumChildShapes() != static_cast<int>(body.members.size()))
         return std::nullopt;
-    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    const btVector3 half = boxHalfExtents(box);
     const btTransform& pose = body.rb->getWorldTransform();
     std::vector<ColliderEntry*> meeting;
     for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
@@ -135,8 +137,8 @@ std::optional<std::vector<ColliderEntry*>> partsMeetingBox(const btCollisionObje
 
 /// Whether two triggers touch, where one is a box and the other a box or a capsule.
 std::optional<bool> triggersMeet(const btCollisionObject& a, const btCollisionObject& b) {
-    if (isBox(a)) return meetsBox(*b.getCollisionShape(), b.getWorldTransform(), static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin(), a.getWorldTransform());
-    if (isBox(b)) return meetsBox(*a.getCollisionShape(), a.getWorldTransform(), static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin(), b.getWorldTransform());
+    if (isBox(a)) return meetsBox(*b.getCollisionShape(), b.getWorldTransform(), boxHalfExtents(a), a.getWorldTransform());
+    if (isBox(b)) return meetsBox(*a.getCollisionShape(), a.getWorldTransform(), boxHalfExtents(b), b.getWorldTransform());
     return std::nullopt;
 }
 
