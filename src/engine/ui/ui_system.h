@@ -22,8 +22,9 @@ class Scene;
 /// A scene's interface: lays its canvases out over the window (the 1920×1080 reference
 /// canvas scaled to `engine.screenSize()`), turns the frame's pointer events and
 /// navigation inputs into widget events, and lists what is to be drawn. Works the same
-/// with or without a window. Every frame (after the per-frame calls) it lays out and
-/// handles input; the renderer lists what to draw when it draws.
+/// with or without a window. Every frame (after the per-frame calls) it handles input,
+/// laying out first when pointers or navigation need widget places; the renderer lays
+/// out and lists what to draw when it draws.
 ///
 /// Drawing order: canvases by `Canvas.sortOrder`, then the order they came into the
 /// world; inside a canvas, parents before children, children in order. Pointer hits go
