@@ -137,6 +137,16 @@ GridMeshShape::Search GridMeshShape::search(const btVector3& aabbMin, const btVe
     return q;
 }
 
+void GridMeshShape::leafBox(int leaf, btVector3& lo, btVector3& hi) const {
+    const Leaf& l = m_leaves[leaf];
+    // A search rounds its box down and up to even and odd steps: up to two steps out.
+    // One more covers the rounding of the way back to metres.
+    const unsigned short none[3] = {0, 0, 0}, steps[3] = {3, 3, 3};
+    const btVector3 slack = m_tree->unQuantize(steps) - m_tree->unQuantize(none);
+    lo = m_tree->unQuantize(l.lo) - slack;
+    hi = m_tree->unQuantize(l.hi) + slack;
+}
+
 bool GridMeshShape::overlaps(const Search& q, const Leaf& leaf) {
     return testQuantizedAabbAgainstQuantizedAabb(q.lo, q.hi, leaf.lo, leaf.hi) != 0;
 }

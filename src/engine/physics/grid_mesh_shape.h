@@ -39,6 +39,14 @@ public:
     /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
     bool gridded() const { return !m_leaves.empty(); }
 
+    /// The triangles one by one, in the tree's order (gridded meshes only): leaf `leaf`'s
+    /// box, the tree's rounded box grown by as much as a search rounds its own box, so
+    /// any search box that a search would find the leaf under meets it; and the triangle
+    /// handed over as a search hands it.
+    int leafCount() const { return static_cast<int>(m_leaves.size()); }
+    void leafBox(int leaf, btVector3& lo, btVector3& hi) const;
+    void reportLeaf(btTriangleCallback& callback, int leaf) const { report(callback, m_leaves[leaf]); }
+
 private:
     struct Leaf {
         unsigned short lo[3], hi[3]; ///< the tree's quantised box of the triangle

@@ -3,6 +3,7 @@
 // Bullet side of the physics module. Included only by the physics .cpp files.
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/static_ray_grid.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
@@ -151,6 +152,12 @@ struct WorldState {
     std::size_t nextNeighbourhood = 0;
     /// The solids of a neighbourhood that holds the box [lo, hi] (made if none does).
     const std::vector<const btCollisionObject*>& solidsNear(const btVector3& lo, const btVector3& hi);
+
+    /// The standalone solids sorted for rays, as of `rayGridEpoch`.
+    StaticRayGrid rayGrid;
+    std::uint64_t rayGridEpoch = ~std::uint64_t(0);
+    /// The ray grid of the solids as they stand now (sorted again after a change).
+    StaticRayGrid& staticRayGrid();
 
     /// Trigger contacts now: (lower order, higher order) → the two colliders.
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> triggerPairs;

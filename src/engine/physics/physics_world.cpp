@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -137,6 +138,13 @@ struct RayWalk : btBroadphaseRayCallback {
         return true;
     }
 
+    /// One triangle of a mesh placed as built, tested as a search of the mesh tests it.
+    void hitTriangle(const btCollisionObject& o, const GridMeshShape& mesh, int leaf) {
+        if (!query.needsCollision(const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle()))) return;
+        MeshRayHit hit(from, to, o, query);
+        mesh.reportLeaf(hit, leaf);
+    }
+
     /// A box, exactly, by where the ray crosses the planes of its faces. (Bullet's ray
     /// against a box is an iterative cast that stops within a centimetre of the face, at
     /// several times the cost; a track's ground is one large box under every car.)
@@ -216,6 +224,18 @@ const std::vector<const btCollisionObject*>& WorldState::solidsNear(const btVect
     return n.solids;
 }
 
+StaticRayGrid& WorldState::staticRayGrid() {
+    if (rayGridEpoch != solidsEpoch) {
+        std::vector<const btCollisionObject*> solids;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (colliderOf(objects[i])) solids.push_back(objects[i]);
+        rayGrid.build(solids);
+        rayGridEpoch = solidsEpoch;
+    }
+    return rayGrid;
+}
+
 Object& RaycastHit::object() const { return collider->object(); }
 const std::string& RaycastHit::tag() const { return collider->object().tag(); }
 
@@ -268,13 +288,19 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
-    // The bodies (a few cars), then the solids near the ray.
+    // The bodies (a few cars), then the static solids under the ray's box.
     for (const auto& b : s.bodies)
         if (b->body != passThrough) walk.visit(*b->rb);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    for (const btCollisionObject* o : s.solidsNear(lo, hi)) walk.visit(*o);
+    s.staticRayGrid().search(lo, hi, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
+        if (mesh)
+            walk.hitTriangle(o, *mesh, leaf);
+        else
+            walk.visit(o);
+        return q.m_closestHitFraction != btScalar(0);
+    });
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * length;

@@ -1,0 +1,121 @@
+#include "engine/physics/static_ray_grid.h"
+
+#include "engine/physics/grid_mesh_shape.h"
+
+#include <cmath>
+
+namespace velox::physics_detail {
+
+namespace {
+
+/// About this many cells per item: a wheel's ray then falls in one cell of a few items.
+constexpr float kCellsPerItem = 4.f;
+constexpr int kMaxCellsPerAxis = 4096;
+/// An item covering more cells than this (a ground under the whole track) is met by
+/// every search rather than listed in each of its cells.
+constexpr long kMaxCellsPerItem = 256;
+
+/// The mesh of an object placed as built, so its triangles stand where the mesh has them.
+const GridMeshShape* placedAsBuilt(const btCollisionObject& o) {
+    if (o.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    const auto* mesh = dynamic_cast<const GridMeshShape*>(o.getCollisionShape());
+    const btTransform& place = o.getWorldTransform();
+    if (!mesh || !mesh->gridded() || !place.getOrigin().isZero() || !(place.getBasis() == btMatrix3x3::getIdentity())) return nullptr;
+    return mesh;
+}
+
+bool finiteBox(const btVector3& lo, const btVector3& hi) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
+    return true;
+}
+
+} // namespace
+
+int StaticRayGrid::cellOf(btScalar coordinate, int k) const {
+    // Clamped as a float first: a coordinate far outside (or not a number) stays in range.
+    const btScalar cell = (coordinate - m_origin[k]) * m_cellsPerMetre[k];
+    if (!(cell > 0)) return 0;
+    return cell >= static_cast<btScalar>(m_cells[k] - 1) ? m_cells[k] - 1 : static_cast<int>(cell);
+}
+
+StaticRayGrid::Cells StaticRayGrid::cellsUnder(const btVector3& lo, const btVector3& hi) const {
+    return {cellOf(lo[m_axis[0]], 0), cellOf(hi[m_axis[0]], 0), cellOf(lo[m_axis[1]], 1), cellOf(hi[m_axis[1]], 1)};
+}
+
+void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) {
+    m_objects.clear();
+    m_items.clear();
+    m_everywhere.clear();
+    m_cellStart.clear();
+    m_cellItems.clear();
+
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    auto add = [&](const btVector3& itemLo, const btVector3& itemHi, int leaf) {
+        if (!finiteBox(itemLo, itemHi)) return; // no ray meets it
+        lo.setMin(itemLo);
+        hi.setMax(itemHi);
+        Item item;
+        for (int k = 0; k < 3; ++k) {
+            item.lo[k] = itemLo[k];
+            item.hi[k] = itemHi[k];
+        }
+        item.object = static_cast<int>(m_objects.size()) - 1;
+        item.leaf = leaf;
+        m_items.push_back(item);
+    };
+    for (const btCollisionObject* o : objects) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy) continue;
+        const GridMeshShape* mesh = placedAsBuilt(*o);
+        m_objects.push_back({o, mesh});
+        if (mesh) {
+            btVector3 leafLo, leafHi;
+            for (int leaf = 0; leaf < mesh->leafCount(); ++leaf) {
+                mesh->leafBox(leaf, leafLo, leafHi);
+                add(leafLo, leafHi, leaf);
+            }
+        } else {
+            add(proxy->m_aabbMin, proxy->m_aabbMax, -1);
+        }
+    }
+    if (m_items.empty()) return;
+
+    // The grid lies over the two widest axes of everything's box.
+    const btVector3 extent = hi - lo;
+    const int narrowest = extent.minAxis();
+    m_axis[0] = narrowest == 0 ? 1 : 0;
+    m_axis[1] = narrowest == 2 ? 1 : 2;
+    const float a = std::max(extent[m_axis[0]], btScalar(1e-3)), b = std::max(extent[m_axis[1]], btScalar(1e-3));
+    float cell = std::sqrt(a * b / (kCellsPerItem * static_cast<float>(m_items.size())));
+    cell = std::max({cell, a / kMaxCellsPerAxis, b / kMaxCellsPerAxis});
+    for (int k = 0; k < 2; ++k) {
+        m_cells[k] = std::clamp(static_cast<int>(std::ceil((k == 0 ? a : b) / cell)), 1, kMaxCellsPerAxis);
+        m_origin[k] = lo[m_axis[k]];
+        m_cellsPerMetre[k] = static_cast<btScalar>(m_cells[k]) / (k == 0 ? a : b);
+    }
+
+    // Each item goes into every cell its box covers; counted first, then filled in item
+    // order, so each cell's list is ascending.
+    std::vector<Cells> under(m_items.size());
+    m_cellStart.assign(static_cast<std::size_t>(m_cells[0]) * m_cells[1] + 1, 0);
+    for (std::size_t n = 0; n < m_items.size(); ++n) {
+        const Item& item = m_items[n];
+        const Cells q = under[n] = cellsUnder(btVector3(item.lo[0], item.lo[1], item.lo[2]), btVector3(item.hi[0], item.hi[1], item.hi[2]));
+        if (static_cast<long>(q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1) > kMaxCellsPerItem) {
+            m_everywhere.push_back(static_cast<int>(n));
+            under[n] = {0, -1, 0, -1};
+            continue;
+        }
+        for (int j = q.j0; j <= q.j1; ++j)
+            for (int i = q.i0; i <= q.i1; ++i) ++m_cellStart[static_cast<std::size_t>(j) * m_cells[0] + i + 1];
+    }
+    for (std::size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
+    m_cellItems.resize(static_cast<std::size_t>(m_cellStart.back()));
+    std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t n = 0; n < m_items.size(); ++n)
+        for (int j = under[n].j0; j <= under[n].j1; ++j)
+            for (int i = under[n].i0; i <= under[n].i1; ++i) m_cellItems[fill[static_cast<std::size_t>(j) * m_cells[0] + i]++] = static_cast<int>(n);
+}
+
+} // namespace velox::physics_detail

@@ -1,0 +1,108 @@
+#pragma once
+
+// Bullet side of the physics module. Included only by the physics .cpp files (and the
+// tests that compare it with Bullet's own ray test).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace velox::physics_detail {
+
+class GridMeshShape;
+
+/// The static solids of a world sorted into one flat grid, for rays. A track is a few
+/// meshes round the whole loop (road, walls) and a ground under everything: each one's
+/// box holds every ray, so a ray would search each mesh in turn. Here a ray looks up
+/// the cells under its box once and meets the triangles of every mesh there together.
+///
+/// An item is one triangle of a gridded mesh placed as built (mesh space is world
+/// space), or a whole object (anything else; those whose box covers much of the grid
+/// are met by every search). Items come in the world's order of objects and, within a
+/// mesh, in its tree's order: the order in which a ray tests objects one by one and
+/// meshes triangle by triangle, so the nearest hit, ties included, is the same. A
+/// triangle's box is the tree's rounded box grown by the rounding of a search, so a
+/// search meets at least the triangles a search of its mesh would.
+class StaticRayGrid {
+public:
+    /// Sorts `objects` (the world's static solids, in the world's order) into the grid.
+    void build(const std::vector<const btCollisionObject*>& objects);
+
+    /// Calls `visit(object, mesh, leaf)` for every item whose box meets the box [lo, hi],
+    /// in order, until it returns false; `mesh` is nullptr for a whole object.
+    template <typename Visit>
+    void search(const btVector3& lo, const btVector3& hi, Visit&& visit);
+
+    std::size_t itemCount() const { return m_items.size(); }
+
+private:
+    struct Item {
+        float lo[3], hi[3];
+        int object; ///< in m_objects
+        int leaf;   ///< the triangle's leaf in the object's mesh; -1: the whole object
+    };
+    struct Placed {
+        const btCollisionObject* object;
+        const GridMeshShape* mesh; ///< nullptr: met as a whole
+    };
+    bool call(const Item& item, auto& visit) const {
+        const Placed& p = m_objects[item.object];
+        return visit(*p.object, item.leaf < 0 ? nullptr : p.mesh, item.leaf);
+    }
+
+    struct Cells {
+        int i0, i1, j0, j1;
+    };
+    Cells cellsUnder(const btVector3& lo, const btVector3& hi) const;
+    int cellOf(btScalar coordinate, int k) const;
+    static bool meets(const Item& item, const btVector3& lo, const btVector3& hi) {
+        return item.lo[0] <= hi.x() && lo.x() <= item.hi[0] && item.lo[1] <= hi.y() && lo.y() <= item.hi[1] &&
+               item.lo[2] <= hi.z() && lo.z() <= item.hi[2];
+    }
+
+    std::vector<Placed> m_objects;
+    std::vector<Item> m_items;      ///< in order
+    std::vector<int> m_everywhere;  ///< items met by every search, ascending
+    int m_axis[2] = {0, 2};
+    btScalar m_origin[2] = {0, 0};
+    btScalar m_cellsPerMetre[2] = {1, 1};
+    int m_cells[2] = {0, 0};
+    std::vector<int> m_cellStart;  ///< cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c + 1])
+    std::vector<int> m_cellItems;  ///< item indices, ascending within each cell
+    std::vector<int> m_found;      ///< scratch of a search over several cells
+};
+
+template <typename Visit>
+void StaticRayGrid::search(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+    if (m_items.empty()) return;
+    const Cells q = cellsUnder(lo, hi);
+    if (q.i0 == q.i1 && q.j0 == q.j1) {
+        // One cell (a wheel's ray): its items and the everywhere items, merged in order.
+        const std::size_t c = static_cast<std::size_t>(q.j0) * m_cells[0] + q.i0;
+        const int* a = m_cellItems.data() + m_cellStart[c];
+        const int* aEnd = m_cellItems.data() + m_cellStart[c + 1];
+        const int* b = m_everywhere.data();
+        const int* bEnd = b + m_everywhere.size();
+        while (a != aEnd || b != bEnd) {
+            const int k = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
+            if (meets(m_items[k], lo, hi) && !call(m_items[k], visit)) return;
+        }
+        return;
+    }
+    m_found.clear();
+    for (int j = q.j0; j <= q.j1; ++j)
+        for (int i = q.i0; i <= q.i1; ++i) {
+            const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+            for (int n = m_cellStart[c]; n < m_cellStart[c + 1]; ++n)
+                if (meets(m_items[m_cellItems[n]], lo, hi)) m_found.push_back(m_cellItems[n]);
+        }
+    for (const int k : m_everywhere)
+        if (meets(m_items[k], lo, hi)) m_found.push_back(k);
+    std::sort(m_found.begin(), m_found.end());
+    m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+    for (const int k : m_found)
+        if (!call(m_items[k], visit)) return;
+}
+
+} // namespace velox::physics_detail
