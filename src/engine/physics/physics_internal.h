@@ -2,6 +2,7 @@
 
 // Bullet side of the physics module. Included only by the physics .cpp files.
 
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/static_ray_grid.h"
 
@@ -126,7 +127,7 @@ struct WorldState {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     btDbvt triggerTree; ///< boxes of the placed triggers
     btAlignedObjectArray<const btDbvtNode*> treeStack;
     glm::vec3 gravity{0.f, -9.81f, 0.f};

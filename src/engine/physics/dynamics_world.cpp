@@ -1,0 +1,58 @@
+#include "engine/physics/dynamics_world.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+
+namespace velox::physics_detail {
+
+int DynamicsWorld::revisionOf(const btCollisionShape& shape) {
+    return shape.isCompound() ? static_cast<const btCompoundShape&>(shape).getUpdateRevision() : 0;
+}
+
+bool DynamicsWorld::current(const btCollisionObject& object) const {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || proxy->stage != m_broadphase.m_stageCurrent) return false;
+    for (const Worked& w : m_worked)
+        if (w.object == &object)
+            return w.shape == object.getCollisionShape() && w.revision == revisionOf(*w.shape) && w.pose == object.getWorldTransform() &&
+                   w.lo == proxy->m_aabbMin && w.hi == proxy->m_aabbMax;
+    return false;
+}
+
+void DynamicsWorld::updateAabbs() {
+    // As Bullet's: the active objects (static ones are moved, and their boxes updated,
+    // only by the physics module itself).
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if ((m_forceUpdateAllAabbs || object->isActive()) && !current(*object)) updateSingleAabb(object);
+    }
+}
+
+void DynamicsWorld::updateSingleAabb(btCollisionObject* object) {
+    btDiscreteDynamicsWorld::updateSingleAabb(object);
+    if (object->isStaticOrKinematicObject()) return;
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) return;
+    const Worked now{object,           object->getWorldTransform(), object->getCollisionShape(), revisionOf(*object->getCollisionShape()),
+                     proxy->m_aabbMin, proxy->m_aabbMax};
+    auto it = std::find_if(m_worked.begin(), m_worked.end(), [&](const Worked& w) { return w.object == object; });
+    if (it != m_worked.end()) *it = now;
+    else m_worked.push_back(now);
+}
+
+void DynamicsWorld::forget(const btCollisionObject* object) {
+    std::erase_if(m_worked, [&](const Worked& w) { return w.object == object; });
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    forget(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    forget(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+} // namespace velox::physics_detail
