@@ -89,6 +89,7 @@ std::string addPlatformServices(Engine& engine, const AppOptions& options, Platf
 
     if (options.headless) {
         platform.renderer = &engine.setService(Renderer::makeNull(engine));
+        engine.setPresenting(false);
     } else {
         std::string error;
         auto backend = makeGlRenderBackend(engine, *platform.window, error);

@@ -38,10 +38,12 @@ void CarController::onPhysicsStep() {
     const float dt = clock().fixedDeltaTime();
     const velox::Input* in = engine()->service<velox::Input>();
     velox::PhysicsWorld& world = velox::PhysicsWorld::of(*this);
+    // The wheels and the leaning body only show: nobody watching, nobody needs them.
+    const bool shown = engine()->presenting();
 
     if (!b_Pause) {
         inputStage(dt);
-        bodyRoll(dt);
+        if (shown) bodyRoll(dt);
 
         // Wheels: four spring-and-damper rays hold the body up.
         NumberOfWheelThatTouchGround = 0;
@@ -54,7 +56,7 @@ void CarController::onPhysicsStep() {
             const glm::vec3 from = origin.position();
             const auto hit = world.raycast(from, -origin.up(), dis, maskOf(myLayerMask));
             if (!hit) {
-                wheelInTheAir(i, dt);
+                if (shown) wheelInTheAir(i, dt);
                 continue;
             }
             previous_Length2[i] = current_Length2[i];
@@ -74,7 +76,7 @@ void CarController::onPhysicsStep() {
                 StopAcceleration = true;
                 break;
             }
-            wheelOnTheGround(i, *hit, dt);
+            if (shown) wheelOnTheGround(i, *hit, dt);
             ++NumberOfWheelThatTouchGround;
         }
 
@@ -124,7 +126,7 @@ void CarController::onPhysicsStep() {
                 CoeffZ = stepToward(CoeffZ, refCoeffZ_Max, 10 * dt);
             }
             skidSound(lv);
-            displayedSteering(dt);
+            if (shown) displayedSteering(dt);
             enginePitch(dt);
         }
 
@@ -143,7 +145,7 @@ void CarController::onPhysicsStep() {
         if (rb->centerOfMass() != wanted) rb->setCenterOfMass(wanted);
         if (std::abs(lv.z) >= 0.4f) {
             tmprotate = stepToward(tmprotate, 1, 4 * dt);
-            wheelSpin(lv, dt);
+            if (shown) wheelSpin(lv, dt);
         } else {
             tmprotate = stepToward(tmprotate, 0, 4 * dt);
         }

@@ -1,8 +1,9 @@
-// The same race run twice with the same seed ends the same, to the last bit: player 1
-// drives from scripted keys, the other three cars from the control flags the touch
-// buttons and the computer driver press, all weaving over the first track so that they
-// meet the walls, the triggers and each other. This guards every change made to speed
-// up the simulation: none may make a race depend on anything but its inputs and seed.
+// The same race run twice with the same seed ends the same, to the last bit, and so it
+// does with nobody watching: player 1 drives from scripted keys, the other three cars
+// from the control flags the touch buttons and the computer driver press, all weaving
+// over the first track so that they meet the walls, the triggers and each other. This
+// guards every change made to speed up the simulation: none may make a race depend on
+// anything but its inputs and seed.
 
 #include "support/test_world.h"
 
@@ -39,10 +40,12 @@ struct CarEnd {
     }
 };
 
-/// Where every car of the grid is after `frames` frames of the scripted race.
-std::vector<CarEnd> runScriptedRace(unsigned long long seed, int frames) {
+/// Where every car of the grid is after `frames` frames of the scripted race, with or
+/// without anyone watching (a headless run has no one).
+std::vector<CarEnd> runScriptedRace(unsigned long long seed, int frames, bool presenting = true) {
     TestWorld world;
     world.engine.random().seed(seed);
+    world.engine.setPresenting(presenting);
     registerGameTypes(world.engine.types());
     auto& prefs = world.engine.setService(std::make_unique<PreferenceStore>(world.engine.log(), ""));
     auto& input = world.engine.setService(std::make_unique<Input>(world.engine));
@@ -84,13 +87,17 @@ std::vector<CarEnd> runScriptedRace(unsigned long long seed, int frames) {
 TEST(SameRace, TwoRunsWithTheSameSeedAndInputsEndWithEveryCarInTheSamePlace) {
     constexpr int kFrames = 2500; // 50 s: past the countdown, into the walls and each other
     const std::vector<CarEnd> first = runScriptedRace(7, kFrames);
-    const std::vector<CarEnd> second = runScriptedRace(7, kFrames);
     ASSERT_EQ(first.size(), 4u);
-    ASSERT_EQ(second.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_TRUE(first[i] == second[i]) << "car " << i << " ended at (" << first[i].position.x << ", " << first[i].position.y
-                                           << ", " << first[i].position.z << ") then at (" << second[i].position.x << ", "
-                                           << second[i].position.y << ", " << second[i].position.z << ")";
+    // Again, then with nobody watching: what only shows (wheels, a leaning body) is
+    // passed over then, and the race must not notice.
+    for (const bool presenting : {true, false}) {
+        const std::vector<CarEnd> again = runScriptedRace(7, kFrames, presenting);
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_TRUE(first[i] == again[i]) << (presenting ? "" : "unwatched: ") << "car " << i << " ended at (" << first[i].position.x
+                                              << ", " << first[i].position.y << ", " << first[i].position.z << ") then at ("
+                                              << again[i].position.x << ", " << again[i].position.y << ", " << again[i].position.z << ")";
+        }
     }
     // Printed so that a change meant to leave the race alone can be checked against the
     // figures from before it.

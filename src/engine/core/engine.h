@@ -79,6 +79,12 @@ public:
     glm::ivec2 screenSize() const { return m_screenSize; }
     void setScreenSize(glm::ivec2 size) { m_screenSize = size; }
 
+    /// Whether anyone sees and hears the frames: true unless the run says otherwise (a
+    /// headless run has no window and no sound). While nobody does, behaviours may pass
+    /// over what only shows: turning wheels, a body leaning into the turns.
+    bool presenting() const { return m_presenting; }
+    void setPresenting(bool presenting) { m_presenting = presenting; }
+
     void requestQuit(int exitCode = 0) { m_quitRequested = true; m_exitCode = exitCode; }
     bool quitRequested() const { return m_quitRequested; }
     int exitCode() const { return m_exitCode; }
@@ -95,6 +101,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
     double m_fixedAccumulator = 0;
     glm::ivec2 m_screenSize{1920, 1080};
+    bool m_presenting = true;
     bool m_quitRequested = false;
     int m_exitCode = 0;
 };
