@@ -176,7 +176,7 @@ void LapCounter::F_Timer() {
 }
 
 void LapCounter::writeTimerDisplay(int slot, velox::Text* label) {
-    if (!label) return;
+    if (!label || !engine()->presenting()) return; // a read-out nobody reads
     label->setText(RaceTimeText(at(raceFinished, slot) ? at(carTime, slot) : Timer));
 }
 

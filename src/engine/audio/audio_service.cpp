@@ -103,6 +103,8 @@ void AudioService::sync(AudioSource& source, const ListenerPose& ears) {
 }
 
 void AudioService::endFrame() {
+    // Nobody listening: the sources keep their time (AudioWorld) and drive no voice.
+    if (!m_engine.presenting()) return;
     Scene* scenes[2] = {&m_engine.scenes().active(), &m_engine.scenes().persistent()};
     ListenerPose ears;
     for (Scene* s : scenes)
