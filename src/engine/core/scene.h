@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -76,17 +75,17 @@ public:
     /// Gets (creating on first use) this scene's system of type T.
     template <typename T>
     T& system() {
-        for (auto& [type, sys] : m_systems)
-            if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+        for (auto& [key, sys] : m_systems)
+            if (key == systemKey<T>()) return static_cast<T&>(*sys);
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        m_systems.emplace_back(std::type_index(typeid(T)), std::move(sys));
+        m_systems.emplace_back(systemKey<T>(), std::move(sys));
         return ref;
     }
     template <typename T>
     T* findSystem() const {
-        for (auto& [type, sys] : m_systems)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+        for (auto& [key, sys] : m_systems)
+            if (key == systemKey<T>()) return static_cast<T*>(sys.get());
         return nullptr;
     }
 
@@ -126,7 +125,14 @@ private:
     std::vector<Behaviour*> m_behaviours; // created behaviours, in creation order
     bool m_behavioursDirty = false;
     std::vector<Object*> m_pendingDestroy;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> m_systems;
+    /// One address per system type: found by comparing addresses (every ray looks its
+    /// world up; comparing type names cost more than the lookup's purpose).
+    template <typename T>
+    static const void* systemKey() {
+        static const char key = 0;
+        return &key;
+    }
+    std::vector<std::pair<const void*, std::unique_ptr<SceneSystem>>> m_systems;
 };
 
 } // namespace velox
