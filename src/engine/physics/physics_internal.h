@@ -47,6 +47,9 @@ std::uint64_t chainHash(const Transform& from, const Transform* stop);
 // meet moving bodies only. Triggers are not in Bullet's world at all: they keep their
 // boxes in a tree of their own and are tested after each step.
 constexpr int kDynamicGroup = 1;
+/// How much larger than itself a carried trigger's box in the trigger tree is kept,
+/// metres: a car's few steps.
+constexpr btScalar kCarriedTriggerSlack = 1;
 constexpr int kStaticGroup = 2;
 
 enum class EntryKind : int { Body = 1, Collider = 2 };

@@ -309,7 +309,11 @@ void WorldState::updateTriggers() {
             if (!c->triggerLeaf) continue;
             testWorld(*c);
             near.clear();
-            triggersNear(c->triggerLeaf->volume.Mins(), c->triggerLeaf->volume.Maxs(), near);
+            // Its own box as placed, not its larger one in the tree.
+            btVector3 lo, hi;
+            c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            triggersNear(lo - margin, hi + margin, near);
             for (ColliderEntry* t : near) {
                 if (t->owner == c->owner) continue;
                 switch (triggersAgainst(*c->object, *t->object)) {

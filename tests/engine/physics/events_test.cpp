@@ -166,6 +166,42 @@ TEST_F(EventsTest, ACarriedTriggerMeetsAnotherBody) {
     EXPECT_EQ(otherBodyRec->count("enter:Roof"), 1);
 }
 
+/// Two cars' roof triggers, both moving, meet and part: each roof enters the other once,
+/// in the step they first overlap, and leaves it once.
+TEST_F(EventsTest, TwoCarriedTriggersMeetAndPartWhileBothMove) {
+    ContactRecorder* unused = nullptr;
+    auto roofOn = [&](Rigidbody& rb, const std::string& name, float z) -> ContactRecorder& {
+        Object& roof = w.create(name, &rb.transform());
+        roof.transform().setLocalPosition({0, 2, z});
+        auto& box = roof.addComponent<BoxCollider>();
+        box.setSize({1, 0.4f, 1});
+        box.setTrigger(true);
+        return roof.addComponent<ContactRecorder>();
+    };
+    // The bodies pass side by side, 0.5 m apart; the roofs reach over to meet.
+    Rigidbody& a = car("A", {-6, 0, 0}, unused, unused);
+    Rigidbody& b = car("B", {6, 0.1f, 1.5f}, unused, unused);
+    ContactRecorder& roofA = roofOn(a, "RoofA", 0);
+    ContactRecorder& roofB = roofOn(b, "RoofB", -1.5f);
+    a.setVelocity({5, 0, 0});
+    b.setVelocity({-5, 0, 0});
+    // 0.1 m a step each: the roofs (1 m wide) first overlap when the cars are under 1 m
+    // apart, after 56 steps.
+    int entered = -1;
+    for (int i = 1; i <= 120 && entered < 0; ++i) {
+        step(1);
+        if (roofA.count("enter:RoofB") > 0) entered = i;
+    }
+    ASSERT_GT(entered, 0) << "the roofs never met";
+    EXPECT_NEAR(a.position().x, -b.position().x, 0.01f);
+    EXPECT_LT(b.position().x - a.position().x, 1.05f) << "entered before the roofs reached each other";
+    EXPECT_GT(b.position().x - a.position().x, 0.75f) << "entered a step late";
+    EXPECT_EQ(roofB.count("enter:RoofA"), 1);
+    step(40); // through each other and 2 m apart on the other side
+    EXPECT_EQ(roofA.events, (std::vector<std::string>{"enter:RoofB", "exit:RoofB"}));
+    EXPECT_EQ(roofB.count("exit:RoofA"), 1);
+}
+
 /// A turned trigger is entered by the parts that reach into it and by nothing that only
 /// reaches into the box around it: a body's parts one by one, and a trigger a body carries.
 TEST(TurnedTriggerEvents, OnlyWhatReachesIntoTheTurnedBoxEnters) {
