@@ -39,6 +39,7 @@ void Transform::knowWorld() const {
     m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * m : m;
     m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
     m_worldKnown = true;
+    ++m_placementStamp;
 }
 
 glm::vec3 Transform::position() const {

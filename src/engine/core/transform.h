@@ -80,6 +80,13 @@ public:
     /// Bumped on every local change of this transform; systems that mirror the placement
     /// (physics bodies) compare it to notice a move made by game code.
     std::uint32_t version() const { return m_version; }
+    /// Changes whenever the world placement is worked out anew, that is after this
+    /// transform or one above it moved, turned, scaled or changed parent: a system that
+    /// remembers it can tell "nothing here moved" without walking up the hierarchy.
+    std::uint32_t placementStamp() const {
+        if (!m_worldKnown) knowWorld();
+        return m_placementStamp;
+    }
 
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     /// Degrees in [0, 360), the inverse of quatFromEuler.
@@ -113,6 +120,7 @@ private:
     std::uint32_t m_version = 0;
     // World placement, computed on first use after a change here or above.
     mutable bool m_worldKnown = false;
+    mutable std::uint32_t m_placementStamp = 0;
     mutable glm::quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable glm::mat4 m_worldMatrix{1.f};
 };

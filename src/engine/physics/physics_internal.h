@@ -83,6 +83,9 @@ struct ColliderEntry {
     btTransform localInBody = btTransform::getIdentity();
     int childIndex = -1;
     std::uint64_t poseHash = 0;
+    /// Standalone: the placement stamp of the collider's transform when last looked at.
+    std::uint32_t placementStamp = 0;
+    bool placementSeen = false;
 
     bool inCompound() const { return owner && valid && !builtTrigger; }
     /// The Bullet object this collider is placed as (its body's for compound members).

@@ -233,6 +233,13 @@ void WorldState::syncFromTransforms() {
     }
     for (auto& cp : colliders) {
         ColliderEntry& c = *cp;
+        if (!c.owner) {
+            // Track pieces and zones stand still: their transforms tell so at once.
+            const std::uint32_t stamp = c.collider->transform().placementStamp();
+            if (c.placementSeen && stamp == c.placementStamp) continue;
+            c.placementStamp = stamp;
+            c.placementSeen = true;
+        }
         const Transform* stop = c.owner ? &c.owner->body->transform() : nullptr;
         const std::uint64_t h = chainHash(c.collider->transform(), stop);
         if (h == c.poseHash) continue;

@@ -1,13 +1,16 @@
 // World placement of objects in a hierarchy. Transforms remember their world matrix and
 // rotation between changes, so each case reads the placement first (filling what is
-// remembered), then changes something above or at the object and reads it again.
+// remembered), then changes something above or at the object and reads it again; the
+// placement stamp says whether anything did.
 
 #include "support/test_world.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace velox::test {
 namespace {
@@ -37,6 +40,7 @@ TEST(Transform, WorldPlacementFollowsEveryChangeAboveOrAtTheObject) {
         glm::vec3 forward;      // the child's world forward afterwards
     } cases[] = {
         {"nothing", [](Family&) {}, {11, 0, 2}, {0, 0, 1}},
+        {"another object moved", [](Family& f) { f.other.setLocalPosition({7, 7, 7}); }, {11, 0, 2}, {0, 0, 1}},
         {"grandparent moved", [](Family& f) { f.grandparent.setLocalPosition({0, 1, 0}); }, {1, 1, 2}, {0, 0, 1}},
         // A quarter turn of yaw takes +z to +x and +x to -z.
         {"parent turned", [](Family& f) { f.parent.setLocalEulerAngles({0, 90, 0}); }, {10, 0, 1}, {1, 0, 0}},
@@ -69,11 +73,15 @@ TEST(Transform, WorldPlacementFollowsEveryChangeAboveOrAtTheObject) {
         (void)f.child.position();
         (void)f.child.rotation();
         (void)f.child.localToWorldMatrix();
+        const std::uint32_t stamp = f.child.placementStamp();
         c.change(f);
         EXPECT_TRUE(near(f.child.position(), c.position)) << c.what << ": at (" << f.child.position().x << ", "
                                                            << f.child.position().y << ", " << f.child.position().z << ")";
         EXPECT_TRUE(near(f.child.forward(), c.forward)) << c.what;
         EXPECT_TRUE(near(f.child.transformPoint({0, 0, 0}), c.position)) << c.what << ": the matrix disagrees";
+        // The stamp tells whether anything at or above the child changed.
+        const bool unchanged = std::string(c.what) == "nothing" || std::string(c.what) == "another object moved";
+        EXPECT_EQ(f.child.placementStamp() == stamp, unchanged) << c.what << ": the placement stamp";
     }
 }
 
