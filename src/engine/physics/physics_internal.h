@@ -50,6 +50,9 @@ constexpr int kDynamicGroup = 1;
 /// How much larger than itself a carried trigger's box in the trigger tree is kept,
 /// metres: a car's few steps.
 constexpr btScalar kCarriedTriggerSlack = 1;
+/// How far a neighbourhood of standalone triggers reaches past the box that made it,
+/// metres: a car's next dozen steps.
+constexpr btScalar kTriggerNeighbourhoodMargin = 8;
 constexpr int kStaticGroup = 2;
 
 enum class EntryKind : int { Body = 1, Collider = 2 };
@@ -166,6 +169,17 @@ struct WorldState {
     /// The ray grid of the solids as they stand now (sorted again after a change).
     StaticRayGrid& staticRayGrid();
 
+    /// The standalone triggers whose tree boxes meet a box around where a car was lately,
+    /// kept until a standalone trigger is placed or leaves (`standaloneTriggersEpoch`).
+    struct TriggerNeighbourhood {
+        std::uint64_t epoch = ~std::uint64_t(0);
+        btDbvtVolume box;
+        std::vector<ColliderEntry*> triggers;
+    };
+    std::uint64_t standaloneTriggersEpoch = 0;
+    std::array<TriggerNeighbourhood, 16> triggerNeighbourhoods;
+    std::size_t nextTriggerNeighbourhood = 0;
+
     /// Trigger contacts now: (lower order, higher order) → the two colliders.
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> triggerPairs;
     /// Manifolds with points per pair of Bullet objects (collision starts).
@@ -190,6 +204,9 @@ struct WorldState {
     void placeObject(ColliderEntry& c, const btTransform& pose);
     /// Appends the placed triggers whose boxes overlap the box [lo, hi].
     void triggersNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out);
+    /// The same for the standalone triggers only (checkpoints, zones), from the ones near
+    /// where the cars were lately rather than a walk of the whole tree.
+    void standaloneTriggersNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out);
     void placeBodyTriggers(BodyEntry& b);
     void rebuildCompound(BodyEntry& b);
     void applyMassProps(BodyEntry& b);

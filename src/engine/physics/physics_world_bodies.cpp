@@ -189,6 +189,7 @@ void WorldState::placeObject(ColliderEntry& c, const btTransform& pose) {
     c.shape->getAabb(pose, lo, hi);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    if (!c.owner) ++standaloneTriggersEpoch;
     if (!c.triggerLeaf) c.triggerLeaf = triggerTree.insert(box, &c);
     // A carried trigger moves every step: its box in the tree is kept a little larger
     // and moved only when the trigger leaves it (what meets it is decided exactly).

@@ -241,6 +241,29 @@ void WorldState::triggersNear(const btVector3& lo, const btVector3& hi, std::vec
     triggerTree.collideTVNoStackAlloc(triggerTree.m_root, btDbvtVolume::FromMM(lo, hi), treeStack, collect);
 }
 
+void WorldState::standaloneTriggersNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out) {
+    // The tree walk's own test, leaf box against the box asked about, on a short list.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    auto from = [&](const TriggerNeighbourhood& n) {
+        for (ColliderEntry* t : n.triggers)
+            if (Intersect(t->triggerLeaf->volume, box)) out.push_back(t);
+    };
+    for (const TriggerNeighbourhood& n : triggerNeighbourhoods)
+        if (n.epoch == standaloneTriggersEpoch && n.box.Contain(box)) {
+            from(n);
+            return;
+        }
+    TriggerNeighbourhood& n = triggerNeighbourhoods[nextTriggerNeighbourhood];
+    nextTriggerNeighbourhood = (nextTriggerNeighbourhood + 1) % triggerNeighbourhoods.size();
+    const btVector3 margin(kTriggerNeighbourhoodMargin, kTriggerNeighbourhoodMargin, kTriggerNeighbourhoodMargin);
+    n.epoch = standaloneTriggersEpoch;
+    n.box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    n.triggers.clear();
+    triggersNear(lo - margin, hi + margin, n.triggers);
+    std::erase_if(n.triggers, [](const ColliderEntry* t) { return t->owner != nullptr; });
+    from(n);
+}
+
 void WorldState::updateTriggers() {
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> now;
     // What trigger t overlaps: one other object, or (null) everything in Bullet's world.
@@ -302,9 +325,8 @@ void WorldState::updateTriggers() {
     for (auto& b : bodies) {
         const btBroadphaseProxy* box = b->rb->getBroadphaseHandle();
         near.clear();
-        triggersNear(box->m_aabbMin, box->m_aabbMax, near);
-        for (ColliderEntry* t : near)
-            if (!t->owner) testBody(*t, *b);
+        standaloneTriggersNear(box->m_aabbMin, box->m_aabbMax, near);
+        for (ColliderEntry* t : near) testBody(*t, *b);
         for (ColliderEntry* c : b->triggers) {
             if (!c->triggerLeaf) continue;
             testWorld(*c);
@@ -313,7 +335,12 @@ void WorldState::updateTriggers() {
             btVector3 lo, hi;
             c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
             const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-            triggersNear(lo - margin, hi + margin, near);
+            standaloneTriggersNear(lo - margin, hi + margin, near);
+            // And the few triggers other bodies carry.
+            const btDbvtVolume own = btDbvtVolume::FromMM(lo - margin, hi + margin);
+            for (auto& other : bodies)
+                for (ColliderEntry* t : other->triggers)
+                    if (t->triggerLeaf && Intersect(t->triggerLeaf->volume, own)) near.push_back(t);
             for (ColliderEntry* t : near) {
                 if (t->owner == c->owner) continue;
                 switch (triggersAgainst(*c->object, *t->object)) {

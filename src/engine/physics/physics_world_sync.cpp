@@ -78,6 +78,7 @@ void WorldState::detach(ColliderEntry& c) {
     if (c.object) {
         if (c.triggerLeaf) {
             triggerTree.remove(c.triggerLeaf);
+            ++standaloneTriggersEpoch; // whichever it was: a neighbourhood may hold it
         } else {
             world.removeCollisionObject(c.object.get());
             ++solidsEpoch;

@@ -82,6 +82,23 @@ TEST_F(EventsTest, EntryComesInTheStepOfFirstOverlap) {
 
 /// A car that is switched off inside a checkpoint leaves it: the checkpoint hears an
 /// exit at once (at the next step), and a second entry when the car comes back.
+/// A zone moved by code onto a car standing still is entered in the next step, and left
+/// when moved away again, however far it came from.
+TEST_F(EventsTest, AZoneMovedOntoAStandingCarIsEnteredAndLeft) {
+    Object& zone = staticBox("Zone", {40, 0, 0}, {2, 2, 2}, true);
+    auto& rec = zone.addComponent<ContactRecorder>();
+    ContactRecorder *carRec = nullptr, *bodyRec = nullptr;
+    car("Car", {0, 0, 0}, carRec, bodyRec);
+    step(3);
+    ASSERT_TRUE(rec.events.empty());
+    zone.transform().setPosition({0.5f, 0, 0});
+    step(1);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Car_Body"}));
+    zone.transform().setPosition({-40, 0, 0});
+    step(1);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"enter:Car_Body", "exit:Car_Body"}));
+}
+
 TEST_F(EventsTest, DeactivatingInsideTriggerReportsExit) {
     Object& zone = staticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto& rec = zone.addComponent<ContactRecorder>();
