@@ -44,8 +44,15 @@ const std::vector<std::int16_t>& AudioClip::samples() const {
     return m_pcm;
 }
 
+int AudioClip::rate() const { return m_sampleRate > 0 ? m_sampleRate : 22050; }
+
+std::size_t AudioClip::recipeSampleCount() const {
+    return static_cast<std::size_t>(std::max(0.f, m_length) * static_cast<float>(rate()));
+}
+
 double AudioClip::length() const {
-    return static_cast<double>(samples().size()) / static_cast<double>(m_sampleRate > 0 ? m_sampleRate : 22050);
+    // Known without synthesising (a headless run never does).
+    return static_cast<double>(m_ready ? m_pcm.size() : recipeSampleCount()) / static_cast<double>(rate());
 }
 
 namespace {
@@ -100,10 +107,9 @@ void addTone(const AudioTone& tone, int rate, std::vector<float>& mix) {
 
 void AudioClip::synthesise() const {
     m_ready = true;
-    const int rate = m_sampleRate > 0 ? m_sampleRate : 22050;
-    const auto count = static_cast<std::size_t>(std::max(0.f, m_length) * static_cast<float>(rate));
+    const std::size_t count = recipeSampleCount();
     std::vector<float> mix(count, 0.f);
-    for (const AudioTone& tone : m_tones) addTone(tone, rate, mix);
+    for (const AudioTone& tone : m_tones) addTone(tone, rate(), mix);
     m_pcm.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         m_pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i] * m_volume, -1.f, 1.f) * 32767.f));

@@ -49,6 +49,8 @@ public:
 
 private:
     void synthesise() const;
+    int rate() const; ///< the sample rate used (a default for a bad one)
+    std::size_t recipeSampleCount() const;
     mutable std::vector<std::int16_t> m_pcm;
     mutable bool m_ready = false;
 };

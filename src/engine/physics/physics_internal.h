@@ -53,6 +53,9 @@ constexpr btScalar kCarriedTriggerSlack = 1;
 /// How far a neighbourhood of standalone triggers reaches past the box that made it,
 /// metres: a car's next dozen steps.
 constexpr btScalar kTriggerNeighbourhoodMargin = 8;
+/// How near a carried trigger a mesh's triangle must come (past the mesh's margin) for
+/// the exact test to be worth running, metres.
+constexpr btScalar kTriggerMeshReach = btScalar(0.05);
 constexpr int kStaticGroup = 2;
 
 enum class EntryKind : int { Body = 1, Collider = 2 };

@@ -283,25 +283,36 @@ void WorldState::updateTriggers() {
     // A trigger a body carries against Bullet's world: the bodies and the solids near it
     // whose boxes meet its box, each by the exact pair test (as Bullet's own world test
     // does, without its broadphase walk); a mesh none of whose triangles lies near it
-    // cannot touch it and is passed over.
+    // cannot touch it and is passed over. The static solids come from the ray grid, where
+    // a mesh placed as built shows up only through triangles near the box.
     auto testWorld = [&](ColliderEntry& t) {
         btVector3 lo, hi;
         t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
         TriggerTest probe(*this, t);
-        auto consider = [&](btCollisionObject& o) {
+        auto consider = [&](btCollisionObject& o, bool trianglesNear) {
             const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
             if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
             if (!probe.needsCollision(o.getBroadphaseHandle())) return;
-            if (const auto* mesh = dynamic_cast<const GridMeshShape*>(o.getCollisionShape())) {
-                const btScalar slack = mesh->getMargin() + btScalar(0.05);
+            // (The grid has told already for a mesh it met triangle by triangle.)
+            const auto* mesh = trianglesNear ? nullptr : dynamic_cast<const GridMeshShape*>(o.getCollisionShape());
+            if (mesh) {
+                const btScalar slack = mesh->getMargin() + kTriggerMeshReach;
                 btVector3 meshLo, meshHi;
                 btTransformAabb(lo, hi, slack, o.getWorldTransform().inverse(), meshLo, meshHi);
                 if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
             }
             world.contactPairTest(t.object.get(), &o, probe);
         };
-        for (auto& body : bodies) consider(*body->rb);
-        for (const btCollisionObject* o : solidsNear(lo, hi)) consider(*const_cast<btCollisionObject*>(o));
+        for (auto& body : bodies) consider(*body->rb, false);
+        StaticRayGrid& grid = staticRayGrid();
+        const btScalar reach = grid.largestMeshMargin() + kTriggerMeshReach;
+        const btCollisionObject* last = nullptr;
+        grid.search(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach),
+                    [&](const btCollisionObject& o, const GridMeshShape* mesh, int) {
+                        if (&o != last) consider(const_cast<btCollisionObject&>(o), mesh != nullptr); // a mesh once
+                        last = &o;
+                        return true;
+                    });
         record(t, probe.found);
     };
     // A static trigger and a body: the boxes settle most steps (a car well inside an

@@ -49,6 +49,7 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
     m_everywhere.clear();
     m_cellStart.clear();
     m_cellItems.clear();
+    m_largestMeshMargin = 0;
 
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     auto add = [&](const btVector3& itemLo, const btVector3& itemHi, int leaf) {
@@ -70,6 +71,7 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
         const GridMeshShape* mesh = placedAsBuilt(*o);
         m_objects.push_back({o, mesh});
         if (mesh) {
+            m_largestMeshMargin = std::max(m_largestMeshMargin, mesh->getMargin());
             btVector3 leafLo, leafHi;
             for (int leaf = 0; leaf < mesh->leafCount(); ++leaf) {
                 mesh->leafBox(leaf, leafLo, leafHi);

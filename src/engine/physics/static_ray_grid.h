@@ -35,6 +35,8 @@ public:
     void search(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
     std::size_t itemCount() const { return m_items.size(); }
+    /// The largest collision margin of the meshes met triangle by triangle.
+    btScalar largestMeshMargin() const { return m_largestMeshMargin; }
 
 private:
     struct Item {
@@ -62,6 +64,7 @@ private:
     }
 
     std::vector<Placed> m_objects;
+    btScalar m_largestMeshMargin = 0;
     std::vector<Item> m_items;      ///< in order
     std::vector<int> m_everywhere;  ///< items met by every search, ascending
     int m_axis[2] = {0, 2};
