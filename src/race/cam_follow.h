@@ -32,4 +32,5 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    bool onlyShows() const override { return true; }
 };

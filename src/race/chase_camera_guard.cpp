@@ -1,6 +1,5 @@
 #include "race/chase_camera_guard.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/data/describe.h"
@@ -17,7 +16,7 @@ void ChaseCameraGuard::describe(velox::Describe& d) {
 void ChaseCameraGuard::onStart() { m_follow = object().getComponent<Cam_Follow>(); }
 
 void ChaseCameraGuard::onPhysicsStep() {
-    if (!m_follow || m_follow->b_Pause || !m_follow->target || !engine()->presenting()) return; // no one looks through it
+    if (!m_follow || m_follow->b_Pause || !m_follow->target) return;
     velox::Transform& cam = transform();
     const velox::Transform& target = m_follow->target->transform();
     const glm::vec3 at = target.position();

@@ -27,6 +27,7 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    bool onlyShows() const override { return true; }
 
 private:
     Cam_Follow* m_follow = nullptr;

@@ -44,6 +44,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    bool onlyShows() const override { return true; }
 
     const MinimapFit& fit() const { return m_fit; }
 

@@ -26,6 +26,7 @@ public:
     float response = 12;
 
     void onFrame() override;
+    bool onlyShows() const override { return true; }
 
     /// Speed shown, km/h.
     float shownKmh() const { return m_shownKmh; }

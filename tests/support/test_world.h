@@ -62,7 +62,9 @@ class RecordingBehaviour : public Behaviour {
 public:
     std::vector<std::string>* journal = nullptr;
     std::string label;
+    bool showsOnly = false;
 
+    bool onlyShows() const override { return showsOnly; }
     void onCreate() override { note("create"); }
     void onStart() override { note("start"); }
     void onFrame() override { note("frame"); }

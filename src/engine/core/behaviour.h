@@ -27,6 +27,9 @@ public:
     virtual void onStart() {}
     virtual void onFrame() {}
     virtual void onPhysicsStep() {}
+    /// Whether the behaviour only shows or sounds something (a camera, a read-out): its
+    /// frame and physics steps are passed over while nobody watches (Engine::presenting).
+    virtual bool onlyShows() const { return false; }
     virtual void onTriggerEnter(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
     virtual void onCollision(const Collision& collision) {}

@@ -284,18 +284,20 @@ void Scene::runStarts(unsigned long long frame) {
 
 void Scene::runPhysicsStep(float dt) {
     const std::size_t n = m_behaviours.size();
+    const bool watched = m_engine->presenting();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_live && !b->object().isDestroyed()) b->onPhysicsStep();
+        if (b && b->m_started && b->m_live && !b->object().isDestroyed() && (watched || !b->onlyShows())) b->onPhysicsStep();
     }
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->fixedStep(dt);
 }
 
 void Scene::runFrame() {
     const std::size_t n = m_behaviours.size();
+    const bool watched = m_engine->presenting();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_live && !b->object().isDestroyed()) b->onFrame();
+        if (b && b->m_started && b->m_live && !b->object().isDestroyed() && (watched || !b->onlyShows())) b->onFrame();
     }
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->lateFrame();
 }

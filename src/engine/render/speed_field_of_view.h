@@ -18,6 +18,7 @@ class SpeedFieldOfView : public Behaviour {
 public:
     void onStart() override;
     void onFrame() override;
+    bool onlyShows() const override { return true; }
 
     /// The speed last measured, metres a second.
     float measuredSpeed() const { return m_speed; }

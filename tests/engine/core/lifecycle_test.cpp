@@ -128,6 +128,27 @@ TEST(Lifecycle, DisabledBehaviourGetsCreationButNoFrames) {
     EXPECT_EQ(j, (Journal{"Off:create", "Off:enable", "Off:start", "Off:physics", "Off:frame"}));
 }
 
+/// With nobody watching, a behaviour that only shows gets its creation and first-frame
+/// steps but no frames; the others run as ever. Watched again, it runs again.
+TEST(Lifecycle, WhatOnlyShowsWaitsWhileNobodyWatches) {
+    Journal j; // outlives the world, which still reports to it while tearing down
+    TestWorld w;
+    w.engine.setPresenting(false);
+    record(w.create("Camera"), j).showsOnly = true;
+    record(w.create("Driver"), j);
+    w.stepFrames(2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Camera:start"), 1);
+    EXPECT_EQ(indexOf(j, "Camera:frame"), -1);
+    EXPECT_EQ(indexOf(j, "Camera:physics"), -1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Driver:frame"), 2);
+    EXPECT_GE(std::count(j.begin(), j.end(), "Driver:physics"), 1);
+    w.engine.setPresenting(true);
+    j.clear();
+    w.stepFrames(1);
+    EXPECT_NE(indexOf(j, "Camera:frame"), -1);
+    EXPECT_NE(indexOf(j, "Camera:physics"), -1);
+}
+
 TEST(Lifecycle, InactiveObjectWaitsForActivationToBeCreated) {
     Journal j; // outlives the world, which still reports to it while tearing down
     TestWorld w;
