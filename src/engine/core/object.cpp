@@ -35,6 +35,11 @@ bool Object::activeInHierarchy() const {
     return true;
 }
 
+void Object::setLayer(int layer) {
+    m_layer = layer < 0 ? 0 : layer > 31 ? 31 : layer;
+    if (m_scene) m_scene->noteLayerChange();
+}
+
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     const bool was = activeInHierarchy();

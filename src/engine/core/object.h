@@ -35,7 +35,7 @@ public:
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
     /// Layer 0–31; other values are clamped.
     int layer() const { return m_layer; }
-    void setLayer(int layer) { m_layer = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return m_name; }
+    /// Counts the layer changes of the scene's objects, so that a system keeping what lies
+    /// on which layer can tell when to look again.
+    std::uint64_t layerChanges() const { return m_layerChanges; }
+    void noteLayerChange() { ++m_layerChanges; }
     void setName(std::string name) { m_name = std::move(name); }
     /// Place in the build list, -1 when not from it.
     int buildIndex() const { return m_buildIndex; }
@@ -116,6 +121,7 @@ private:
 
     Engine* m_engine;
     std::string m_name;
+    std::uint64_t m_layerChanges = 0;
     std::string m_path;
     int m_buildIndex = -1;
     bool m_running = false;

@@ -115,6 +115,12 @@ struct BodyEntry {
     btVector3 lastGoodLinear{0, 0, 0};
     btVector3 lastGoodAngular{0, 0, 0};
     int nanReports = 0;
+    /// The layers of its solids, as of the scene's layer changes and the compound's
+    /// revision noted beside them.
+    LayerMask solidLayers = 0;
+    std::uint64_t solidLayersAt = ~std::uint64_t(0);
+    int solidLayersRevision = -1;
+    std::size_t solidLayersCount = 0;
 };
 
 struct PendingEvent {
@@ -171,6 +177,8 @@ struct WorldState {
     std::uint64_t rayGridEpoch = ~std::uint64_t(0);
     /// The ray grid of the solids as they stand now (sorted again after a change).
     StaticRayGrid& staticRayGrid();
+    /// The layers a body's solids are on (worked out again after a layer or part change).
+    LayerMask solidLayersOf(BodyEntry& b);
 
     /// The standalone triggers whose tree boxes meet a box around where a car was lately,
     /// kept until a standalone trigger is placed or leaves (`standaloneTriggersEpoch`).

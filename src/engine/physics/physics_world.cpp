@@ -236,6 +236,19 @@ StaticRayGrid& WorldState::staticRayGrid() {
     return rayGrid;
 }
 
+LayerMask WorldState::solidLayersOf(BodyEntry& b) {
+    const std::uint64_t changes = scene.layerChanges();
+    const int revision = b.compound->getUpdateRevision();
+    if (b.solidLayersAt != changes || b.solidLayersRevision != revision || b.solidLayersCount != b.members.size()) {
+        b.solidLayers = 0;
+        for (const ColliderEntry* c : b.members) b.solidLayers |= layerBit(c->collider->object().layer());
+        b.solidLayersAt = changes;
+        b.solidLayersRevision = revision;
+        b.solidLayersCount = b.members.size();
+    }
+    return b.solidLayers;
+}
+
 Object& RaycastHit::object() const { return collider->object(); }
 const std::string& RaycastHit::tag() const { return collider->object().tag(); }
 
@@ -288,9 +301,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
-    // The bodies (a few cars), then the static solids under the ray's box.
+    // The bodies (a few cars) with a solid on the mask, then the static solids under the
+    // ray's box.
     for (const auto& b : s.bodies)
-        if (b->body != passThrough) walk.visit(*b->rb);
+        if (b->body != passThrough && (s.solidLayersOf(*b) & mask) != 0) walk.visit(*b->rb);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);

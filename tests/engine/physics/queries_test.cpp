@@ -33,6 +33,23 @@ TEST_F(QueriesTest, RayIgnoresMaskedLayersAndTriggers) {
     EXPECT_EQ(blocked->object().name(), "Hidden") << "with every layer the solid box is met first";
     EXPECT_FALSE(physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 5.9f, mask)) << "too short to reach the road";
     EXPECT_FALSE(physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 10, layerBit(7))) << "nothing on layer 7";
+
+    // A body's part moved onto a layer of the mask is met by the next ray, without a step.
+    Object& car = w.create("Car");
+    car.transform().setPosition({0.3f, 4, 0.4f});
+    car.addComponent<Rigidbody>().setUseGravity(false);
+    Object& part = w.create("Part", &car.transform());
+    part.addComponent<BoxCollider>().setSize({1, 1, 1});
+    part.setLayer(5);
+    step(1);
+    ASSERT_TRUE(physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 10, mask));
+    EXPECT_EQ(physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 10, mask)->tag(), "Road") << "the part is on a masked layer";
+    part.setLayer(3);
+    const auto onPart = physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 10, mask);
+    ASSERT_TRUE(onPart);
+    EXPECT_EQ(onPart->object().name(), "Part");
+    part.setLayer(5);
+    EXPECT_EQ(physics().raycast({0.3f, 6, 0.4f}, {0, -1, 0}, 10, mask)->tag(), "Road") << "and off it again";
 }
 
 /// Normals point back toward the ray on every face of a box, and the hit names the
