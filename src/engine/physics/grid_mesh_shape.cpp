@@ -15,7 +15,10 @@ constexpr int kMaxCellsPerAxis = 4096;
 
 } // namespace
 
-GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) { buildGrid(); }
+GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+    setUserIndex(kUserIndex);
+    buildGrid();
+}
 
 void GridMeshShape::setLocalScaling(const btVector3& scaling) {
     btBvhTriangleMeshShape::setLocalScaling(scaling); // rebuilds the tree
@@ -234,7 +237,7 @@ void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const btCollisionObject* meshObject = a->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? a : b;
     const btCollisionObject* other = meshObject == a ? b : a;
-    const auto* mesh = dynamic_cast<const GridMeshShape*>(meshObject->getCollisionShape());
+    const GridMeshShape* mesh = of(*meshObject->getCollisionShape());
     if (mesh && mesh->gridded() && !holdsContacts(pair)) {
         // Every part of the other object looks for triangles inside its own box grown by the
         // mesh's margin; that box lies inside the object's broadphase box (its whole box,
@@ -244,8 +247,14 @@ void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
         // search.
         const btBroadphaseProxy* box = other->getBroadphaseHandle();
         btVector3 meshLo, meshHi;
-        btTransformAabb(box->m_aabbMin, box->m_aabbMax, mesh->getMargin() + btScalar(0.01), meshObject->getWorldTransform().inverse(),
-                        meshLo, meshHi);
+        const btScalar grow = mesh->getMargin() + btScalar(0.01);
+        const btTransform& place = meshObject->getWorldTransform();
+        if (place.getOrigin().isZero() && place.getBasis() == btMatrix3x3::getIdentity()) { // placed as built
+            meshLo = box->m_aabbMin - btVector3(grow, grow, grow);
+            meshHi = box->m_aabbMax + btVector3(grow, grow, grow);
+        } else {
+            btTransformAabb(box->m_aabbMin, box->m_aabbMax, grow, place.inverse(), meshLo, meshHi);
+        }
         if (!mesh->meetsAnyTriangle(meshLo, meshHi)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

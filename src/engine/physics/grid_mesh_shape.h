@@ -38,6 +38,13 @@ public:
 
     /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
     bool gridded() const { return !m_leaves.empty(); }
+    /// The shape as a gridded mesh, or nullptr (cheaper than a dynamic_cast: the dispatcher
+    /// asks for every pair of every step).
+    static const GridMeshShape* of(const btCollisionShape& shape) {
+        return shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape.getUserIndex() == kUserIndex
+                   ? static_cast<const GridMeshShape*>(&shape)
+                   : nullptr;
+    }
 
     /// The triangles one by one, in the tree's order (gridded meshes only): leaf `leaf`'s
     /// box, the tree's rounded box grown by as much as a search rounds its own box, so
@@ -48,6 +55,7 @@ public:
     void reportLeaf(btTriangleCallback& callback, int leaf) const { report(callback, m_leaves[leaf]); }
 
 private:
+    static constexpr int kUserIndex = 0x67726964; ///< marks the shape as one of these
     struct Leaf {
         unsigned short lo[3], hi[3]; ///< the tree's quantised box of the triangle
         int part, triangle;

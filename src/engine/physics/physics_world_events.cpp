@@ -294,7 +294,7 @@ void WorldState::updateTriggers() {
             if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
             if (!probe.needsCollision(o.getBroadphaseHandle())) return;
             // (The grid has told already for a mesh it met triangle by triangle.)
-            const auto* mesh = trianglesNear ? nullptr : dynamic_cast<const GridMeshShape*>(o.getCollisionShape());
+            const auto* mesh = trianglesNear ? nullptr : GridMeshShape::of(*o.getCollisionShape());
             if (mesh) {
                 const btScalar slack = mesh->getMargin() + kTriggerMeshReach;
                 btVector3 meshLo, meshHi;

@@ -17,8 +17,7 @@ constexpr long kMaxCellsPerItem = 256;
 
 /// The mesh of an object placed as built, so its triangles stand where the mesh has them.
 const GridMeshShape* placedAsBuilt(const btCollisionObject& o) {
-    if (o.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
-    const auto* mesh = dynamic_cast<const GridMeshShape*>(o.getCollisionShape());
+    const GridMeshShape* mesh = GridMeshShape::of(*o.getCollisionShape());
     const btTransform& place = o.getWorldTransform();
     if (!mesh || !mesh->gridded() || !place.getOrigin().isZero() || !(place.getBasis() == btMatrix3x3::getIdentity())) return nullptr;
     return mesh;
