@@ -67,16 +67,22 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 /// so the hit is the same; measured on a track, the walk costs three times as much.
 struct MeshRayHit : btTriangleRaycastCallback {
     MeshRayHit(const btVector3& from, const btVector3& to, const btCollisionObject& o, RayQuery& q)
-        : btTriangleRaycastCallback(from, to, q.m_flags), object(o), query(q) {
+        : btTriangleRaycastCallback(from, to, q.m_flags), object(&o), query(q) {
         m_hitFraction = q.m_closestHitFraction;
     }
-    const btCollisionObject& object;
+    MeshRayHit(const btVector3& from, const btVector3& to, RayQuery& q) : btTriangleRaycastCallback(from, to, q.m_flags), object(nullptr), query(q) {}
+    /// The same ray against a triangle of another (or the same) mesh, as a new one would.
+    void retarget(const btCollisionObject& o) {
+        object = &o;
+        m_hitFraction = query.m_closestHitFraction;
+    }
+    const btCollisionObject* object;
     RayQuery& query;
     btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = part;
         info.m_triangleIndex = triangle;
-        btCollisionWorld::LocalRayResult r(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+        btCollisionWorld::LocalRayResult r(object, &info, object->getWorldTransform().getBasis() * normalLocal, fraction);
         return query.addSingleResult(r, true);
     }
 };
@@ -85,23 +91,27 @@ struct MeshRayHit : btTriangleRaycastCallback {
 /// exactly when the query wants it (as Bullet's own ray test does, meshes and boxes
 /// aside).
 struct RayWalk : btBroadphaseRayCallback {
-    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q) {
-        btVector3 dir = to - from;
-        dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
+    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q), triangleHit(from, to, q) {}
     btVector3 from, to;
     RayQuery& query;
+    bool boxTestReady = false; ///< the ray's inverse direction, worked out for the first box
+    MeshRayHit triangleHit;    ///< for the triangles met one by one
 
     /// An object whose box the ray crosses is tested as the broadphase walk would.
     void visit(const btCollisionObject& o) {
         if (query.m_closestHitFraction == btScalar(0)) return;
         const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
         if (!proxy) return;
+        if (!boxTestReady) {
+            btVector3 dir = to - from;
+            dir.normalize();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(to - from);
+            boxTestReady = true;
+        }
         const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
         btScalar enter = 0;
         if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0, m_lambda_max)) process(proxy);
@@ -141,8 +151,8 @@ struct RayWalk : btBroadphaseRayCallback {
     /// One triangle of a mesh placed as built, tested as a search of the mesh tests it.
     void hitTriangle(const btCollisionObject& o, const GridMeshShape& mesh, int leaf) {
         if (!query.needsCollision(const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle()))) return;
-        MeshRayHit hit(from, to, o, query);
-        mesh.reportLeaf(hit, leaf);
+        triangleHit.retarget(o);
+        mesh.reportLeaf(triangleHit, leaf);
     }
 
     /// A box, exactly, by where the ray crosses the planes of its faces. (Bullet's ray

@@ -31,17 +31,6 @@ bool finiteBox(const btVector3& lo, const btVector3& hi) {
 
 } // namespace
 
-int StaticRayGrid::cellOf(btScalar coordinate, int k) const {
-    // Clamped as a float first: a coordinate far outside (or not a number) stays in range.
-    const btScalar cell = (coordinate - m_origin[k]) * m_cellsPerMetre[k];
-    if (!(cell > 0)) return 0;
-    return cell >= static_cast<btScalar>(m_cells[k] - 1) ? m_cells[k] - 1 : static_cast<int>(cell);
-}
-
-StaticRayGrid::Cells StaticRayGrid::cellsUnder(const btVector3& lo, const btVector3& hi) const {
-    return {cellOf(lo[m_axis[0]], 0), cellOf(hi[m_axis[0]], 0), cellOf(lo[m_axis[1]], 1), cellOf(hi[m_axis[1]], 1)};
-}
-
 void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) {
     m_objects.clear();
     m_items.clear();

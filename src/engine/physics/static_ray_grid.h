@@ -56,8 +56,15 @@ private:
     struct Cells {
         int i0, i1, j0, j1;
     };
-    Cells cellsUnder(const btVector3& lo, const btVector3& hi) const;
-    int cellOf(btScalar coordinate, int k) const;
+    Cells cellsUnder(const btVector3& lo, const btVector3& hi) const {
+        return {cellOf(lo[m_axis[0]], 0), cellOf(hi[m_axis[0]], 0), cellOf(lo[m_axis[1]], 1), cellOf(hi[m_axis[1]], 1)};
+    }
+    int cellOf(btScalar coordinate, int k) const {
+        // Clamped as a float first: a coordinate far outside (or not a number) stays in range.
+        const btScalar cell = (coordinate - m_origin[k]) * m_cellsPerMetre[k];
+        if (!(cell > 0)) return 0;
+        return cell >= static_cast<btScalar>(m_cells[k] - 1) ? m_cells[k] - 1 : static_cast<int>(cell);
+    }
     static bool meets(const Item& item, const btVector3& lo, const btVector3& hi) {
         return item.lo[0] <= hi.x() && lo.x() <= item.hi[0] && item.lo[1] <= hi.y() && lo.y() <= item.hi[1] &&
                item.lo[2] <= hi.z() && lo.z() <= item.hi[2];
