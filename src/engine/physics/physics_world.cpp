@@ -311,14 +311,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 to = toBt(origin + direction / dirLength * length);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
-    // The bodies (a few cars) with a solid on the mask, then the static solids under the
-    // ray's box.
+    // The bodies (a few cars) with a solid on the mask, then the static solids along the
+    // ray.
     for (const auto& b : s.bodies)
         if (b->body != passThrough && (s.solidLayersOf(*b) & mask) != 0) walk.visit(*b->rb);
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    s.staticRayGrid().search(lo, hi, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
+    s.staticRayGrid().searchRay(from, to, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
         if (mesh)
             walk.hitTriangle(o, *mesh, leaf);
         else

@@ -31,12 +31,49 @@ bool finiteBox(const btVector3& lo, const btVector3& hi) {
 
 } // namespace
 
+int StaticRayGrid::edgesOf(const btVector3 c[3]) {
+    // A ray-triangle test takes a hit up to a little way past an edge: 1e-4 of the
+    // triangle's height over that edge. The margin covers it for the shortest edge, and
+    // the rounding here and in the test many times over. Seen from above, a point can
+    // only come nearer an edge than it is: beyond by more than the margin there, it is
+    // beyond in the triangle's own plane too.
+    const btVector3 e[3] = {c[1] - c[0], c[2] - c[1], c[0] - c[2]};
+    const double twiceArea = e[0].cross(c[2] - c[0]).length();
+    const double shortest = std::min({e[0].length(), e[1].length(), e[2].length()});
+    if (!(shortest > 0) || !(twiceArea > 0)) return -1;
+    const double margin = 1e-4 * twiceArea / shortest + 0.005;
+    double p[3][2];
+    for (int k = 0; k < 3; ++k) {
+        p[k][0] = c[k][m_axis[0]];
+        p[k][1] = c[k][m_axis[1]];
+    }
+    const double turn = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+    if (std::abs(turn) < 1e-4) return -1; // edge-on from above (a wall): no edges to tell by
+    Edges edges;
+    for (int k = 0; k < 3; ++k) {
+        const double* a = p[k];
+        const double* b = p[(k + 1) % 3];
+        // The outward normal: to the right of an edge going round anticlockwise.
+        double nx = b[1] - a[1], ny = a[0] - b[0];
+        if (turn < 0) nx = -nx, ny = -ny;
+        const double length = std::hypot(nx, ny);
+        nx /= length;
+        ny /= length;
+        edges.normal[k][0] = static_cast<float>(nx);
+        edges.normal[k][1] = static_cast<float>(ny);
+        edges.offset[k] = static_cast<float>(nx * a[0] + ny * a[1] + margin);
+    }
+    m_edges.push_back(edges);
+    return static_cast<int>(m_edges.size()) - 1;
+}
+
 void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) {
     m_objects.clear();
     m_items.clear();
     m_everywhere.clear();
     m_cellStart.clear();
     m_cellItems.clear();
+    m_edges.clear();
     m_largestMeshMargin = 0;
 
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -51,6 +88,7 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
         }
         item.object = static_cast<int>(m_objects.size()) - 1;
         item.leaf = leaf;
+        item.edges = -1;
         m_items.push_back(item);
     };
     for (const btCollisionObject* o : objects) {
@@ -84,6 +122,17 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
         m_origin[k] = lo[m_axis[k]];
         m_cellsPerMetre[k] = static_cast<btScalar>(m_cells[k]) / (k == 0 ? a : b);
     }
+
+    // The triangles' edges seen from above, now that the grid's axes are known.
+    struct Corners : btTriangleCallback {
+        btVector3 at[3];
+        void processTriangle(btVector3* t, int, int) override { std::copy(t, t + 3, at); }
+    } corners;
+    for (Item& item : m_items)
+        if (item.leaf >= 0) {
+            m_objects[static_cast<std::size_t>(item.object)].mesh->reportLeaf(corners, item.leaf);
+            item.edges = edgesOf(corners.at);
+        }
 
     // Each item goes into every cell its box covers; counted first, then filled in item
     // order, so each cell's list is ascending.

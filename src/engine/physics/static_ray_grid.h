@@ -32,7 +32,14 @@ public:
     /// Calls `visit(object, mesh, leaf)` for every item whose box meets the box [lo, hi],
     /// in order, until it returns false; `mesh` is nullptr for a whole object.
     template <typename Visit>
-    void search(const btVector3& lo, const btVector3& hi, Visit&& visit);
+    void search(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+        searchItems(lo, hi, [&](const Item& item) { return call(item, visit); });
+    }
+    /// The same for the ray from `from` to `to`, passing over the triangles it cannot
+    /// reach: seen from above the grid, the ray lies wholly beyond one of the triangle's
+    /// edges by more than a ray-triangle test's tolerance for hits on an edge.
+    template <typename Visit>
+    void searchRay(const btVector3& from, const btVector3& to, Visit&& visit);
 
     std::size_t itemCount() const { return m_items.size(); }
     /// The largest collision margin of the meshes met triangle by triangle.
@@ -43,7 +50,26 @@ private:
         float lo[3], hi[3];
         int object; ///< in m_objects
         int leaf;   ///< the triangle's leaf in the object's mesh; -1: the whole object
+        int edges;  ///< the triangle's edges seen from above, in m_edges; -1: none
     };
+    /// A triangle's three edges on the grid's plane: a point p (on the grid axes) lies
+    /// beyond edge k when normal[k] · p > offset[k] (the margin already added).
+    struct Edges {
+        float normal[3][2];
+        float offset[3];
+        bool beyond(const float a[2], const float b[2]) const {
+            for (int k = 0; k < 3; ++k)
+                if (normal[k][0] * a[0] + normal[k][1] * a[1] > offset[k] && normal[k][0] * b[0] + normal[k][1] * b[1] > offset[k])
+                    return true;
+            return false;
+        }
+    };
+    /// Sets up the edges of a triangle item (none for one seen edge-on from above).
+    int edgesOf(const btVector3 corners[3]);
+    /// Calls `f(item)` for the items whose boxes meet [lo, hi], in order, until it
+    /// returns false.
+    template <typename F>
+    void searchItems(const btVector3& lo, const btVector3& hi, F&& f);
     struct Placed {
         const btCollisionObject* object;
         const GridMeshShape* mesh; ///< nullptr: met as a whole
@@ -71,6 +97,7 @@ private:
     }
 
     std::vector<Placed> m_objects;
+    std::vector<Edges> m_edges;
     btScalar m_largestMeshMargin = 0;
     std::vector<Item> m_items;      ///< in order
     std::vector<int> m_everywhere;  ///< items met by every search, ascending
@@ -83,8 +110,8 @@ private:
     std::vector<int> m_found;      ///< scratch of a search over several cells
 };
 
-template <typename Visit>
-void StaticRayGrid::search(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+template <typename F>
+void StaticRayGrid::searchItems(const btVector3& lo, const btVector3& hi, F&& f) {
     if (m_items.empty()) return;
     const Cells q = cellsUnder(lo, hi);
     if (q.i0 == q.i1 && q.j0 == q.j1) {
@@ -96,7 +123,7 @@ void StaticRayGrid::search(const btVector3& lo, const btVector3& hi, Visit&& vis
         const int* bEnd = b + m_everywhere.size();
         while (a != aEnd || b != bEnd) {
             const int k = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
-            if (meets(m_items[k], lo, hi) && !call(m_items[k], visit)) return;
+            if (meets(m_items[k], lo, hi) && !f(m_items[k])) return;
         }
         return;
     }
@@ -112,7 +139,19 @@ void StaticRayGrid::search(const btVector3& lo, const btVector3& hi, Visit&& vis
     std::sort(m_found.begin(), m_found.end());
     m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
     for (const int k : m_found)
-        if (!call(m_items[k], visit)) return;
+        if (!f(m_items[k])) return;
+}
+
+template <typename Visit>
+void StaticRayGrid::searchRay(const btVector3& from, const btVector3& to, Visit&& visit) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const float a[2] = {from[m_axis[0]], from[m_axis[1]]}, b[2] = {to[m_axis[0]], to[m_axis[1]]};
+    searchItems(lo, hi, [&](const Item& item) {
+        if (item.edges >= 0 && m_edges[static_cast<std::size_t>(item.edges)].beyond(a, b)) return true;
+        return call(item, visit);
+    });
 }
 
 } // namespace velox::physics_detail

@@ -9,8 +9,10 @@
 #include "engine/physics/grid_mesh_shape.h"
 #include "track_meshes.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -138,6 +140,73 @@ TEST(StaticRayGrid, EverySearchMeetsWhatEachSolidsOwnSearchMeetsInTheWorldsOrder
     EXPECT_GT(triangles, 500) << "the boxes must meet the meshes often enough to compare";
     EXPECT_GT(props, 5) << "and the props";
     EXPECT_GT(groundAndRoad, 3) << "and small boxes must meet the road and a large box together";
+}
+
+/// Every triangle hit, as Bullet's ray-triangle test has it (hits just past an edge
+/// included), for rays at a wheel's few centimetres down onto the road, across shared
+/// edges and corners, slanting, and long ones over the whole track.
+struct EveryHit : btTriangleRaycastCallback {
+    EveryHit(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    std::string object;
+    std::vector<std::string> hits;
+    btScalar reportHit(const btVector3&, btScalar, int part, int index) override {
+        hits.push_back(object + " " + std::to_string(part) + ":" + std::to_string(index));
+        return m_hitFraction; // keep looking: every hit, not just the nearest
+    }
+};
+
+TEST(StaticRayGrid, ARaySearchMeetsEveryTriangleTheRayHits) {
+    Track track;
+    std::vector<const btCollisionObject*> solids;
+    for (const auto& o : track.objects) solids.push_back(o.get());
+    StaticRayGrid grid;
+    grid.build(solids);
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> along(0.f, 1.f);
+    std::vector<std::pair<btVector3, btVector3>> rays;
+    const test::Mesh& road = track.meshes[0];
+    for (std::size_t t = 0; t + 2 < road.indices.size(); t += 3) {
+        const btVector3& a = road.vertices[road.indices[t]];
+        const btVector3& b = road.vertices[road.indices[t + 1]];
+        const btVector3& c = road.vertices[road.indices[t + 2]];
+        // On a corner, on an edge, a hair past an edge, and inside.
+        const float u = along(random), v = along(random) * (1 - u);
+        for (const btVector3& p : {a, b.lerp(c, 0.5f), a.lerp(b, 0.5f) + (a - c) * 1e-5f, a * (1 - u - v) + b * u + c * v}) {
+            rays.emplace_back(p + btVector3(0, 0.5f, 0), p - btVector3(0, 0.3f, 0));
+            rays.emplace_back(p + btVector3(0.4f, 2, -0.3f), p - btVector3(0.4f, 2, -0.3f));
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        const btVector3 from(-170 + 340 * along(random), -10 + 25 * along(random), -110 + 220 * along(random));
+        const btVector3 to(-170 + 340 * along(random), -10 + 25 * along(random), -110 + 220 * along(random));
+        rays.emplace_back(from, to);
+    }
+
+    int hits = 0;
+    for (const auto& [from, to] : rays) {
+        EveryHit byMesh(from, to), byGrid(from, to);
+        for (std::size_t n = 0; n < track.objects.size(); ++n) {
+            const auto* mesh = dynamic_cast<const GridMeshShape*>(track.objects[n]->getCollisionShape());
+            if (!mesh || !track.objects[n]->getWorldTransform().getOrigin().isZero()) continue;
+            btVector3 lo = from, hi = from;
+            lo.setMin(to);
+            hi.setMax(to);
+            byMesh.object = track.names[n];
+            mesh->processAllTriangles(&byMesh, lo, hi);
+        }
+        grid.searchRay(from, to, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
+            const std::size_t n = std::find_if(track.objects.begin(), track.objects.end(), [&](const auto& p) { return p.get() == &o; }) -
+                                  track.objects.begin();
+            byGrid.object = track.names[n];
+            if (mesh) mesh->reportLeaf(byGrid, leaf);
+            return true;
+        });
+        EXPECT_EQ(byGrid.hits, byMesh.hits) << "ray (" << from.x() << ", " << from.y() << ", " << from.z() << ") to (" << to.x() << ", "
+                                            << to.y() << ", " << to.z() << ")";
+        hits += static_cast<int>(byMesh.hits.size());
+    }
+    EXPECT_GT(hits, 2000) << "the rays must hit the track often enough to compare";
 }
 
 TEST(StaticRayGrid, ASearchStopsWhenTheVisitorSaysSo) {
