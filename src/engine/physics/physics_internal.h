@@ -157,21 +157,9 @@ struct WorldState {
     bool structureDirty = false;
     int queryWarnings = 0;
 
-    /// The standalone solids (track pieces, scenery) whose boxes meet a box around where
-    /// rays were cast lately: the rays of one car, step after step, test only those
-    /// instead of walking the broadphase trees past everything. Kept until a standalone
-    /// solid joins, leaves or moves (`solidsEpoch` changes).
-    struct RayNeighbourhood {
-        std::uint64_t epoch = ~std::uint64_t(0);
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
-        std::vector<const btCollisionObject*> solids; ///< in the world's order
-    };
-    std::uint64_t solidsEpoch = 0;
-    std::array<RayNeighbourhood, 8> rayNeighbourhoods;
-    std::size_t nextNeighbourhood = 0;
-    /// The solids of a neighbourhood that holds the box [lo, hi] (made if none does).
-    const std::vector<const btCollisionObject*>& solidsNear(const btVector3& lo, const btVector3& hi);
 
+    /// Changes whenever a standalone solid (a track piece, scenery) joins, leaves or moves.
+    std::uint64_t solidsEpoch = 0;
     /// The standalone solids sorted for rays, as of `rayGridEpoch`.
     StaticRayGrid rayGrid;
     std::uint64_t rayGridEpoch = ~std::uint64_t(0);

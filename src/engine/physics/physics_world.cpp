@@ -19,9 +19,6 @@ using namespace physics_detail;
 namespace {
 
 constexpr int kMaxQueryWarnings = 10;
-/// How far a rays' neighbourhood reaches past the ray that made it, metres: a car's rays
-/// for the next dozen metres of its way fall inside.
-constexpr btScalar kNeighbourhoodMargin = 12;
 
 const ColliderEntry* colliderOf(const btCollisionObject* o) {
     return o->getUserIndex() == static_cast<int>(EntryKind::Collider) ? static_cast<const ColliderEntry*>(o->getUserPointer())
@@ -212,27 +209,6 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 };
 
 } // namespace
-
-const std::vector<const btCollisionObject*>& WorldState::solidsNear(const btVector3& lo, const btVector3& hi) {
-    for (const RayNeighbourhood& n : rayNeighbourhoods)
-        if (n.epoch == solidsEpoch && n.lo.x() <= lo.x() && n.lo.y() <= lo.y() && n.lo.z() <= lo.z() && hi.x() <= n.hi.x() &&
-            hi.y() <= n.hi.y() && hi.z() <= n.hi.z())
-            return n.solids;
-    RayNeighbourhood& n = rayNeighbourhoods[nextNeighbourhood];
-    nextNeighbourhood = (nextNeighbourhood + 1) % rayNeighbourhoods.size();
-    const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
-    n.epoch = solidsEpoch;
-    n.lo = lo - margin;
-    n.hi = hi + margin;
-    n.solids.clear();
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        if (colliderOf(objects[i]) && proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, n.lo, n.hi))
-            n.solids.push_back(objects[i]);
-    }
-    return n.solids;
-}
 
 StaticRayGrid& WorldState::staticRayGrid() {
     if (rayGridEpoch != solidsEpoch) {

@@ -67,15 +67,20 @@ struct Track {
                 "prop " + std::to_string(i));
         add(std::make_unique<btBoxShape>(btVector3(200, 1, 200)), btTransform(btQuaternion::getIdentity(), btVector3(0, 6, 0)), "roof");
         world.updateAabbs();
+        std::vector<const btCollisionObject*> solids;
+        for (const auto& o : objects) solids.push_back(o.get());
+        grid.build(solids);
     }
+    const std::string& nameOf(const btCollisionObject& o) const {
+        const auto at = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == &o; });
+        return names[static_cast<std::size_t>(at - objects.begin())];
+    }
+    StaticRayGrid grid; ///< of all the objects, in their order
 };
 
 TEST(StaticRayGrid, EverySearchMeetsWhatEachSolidsOwnSearchMeetsInTheWorldsOrder) {
     Track track;
-    std::vector<const btCollisionObject*> solids;
-    for (const auto& o : track.objects) solids.push_back(o.get());
-    StaticRayGrid grid;
-    grid.build(solids);
+    StaticRayGrid& grid = track.grid;
 
     // Rays' boxes from a wheel's few centimetres to a look-ahead ray's tens of metres, over
     // and beyond the whole track; boxes grazing corners; a box round everything and one far
@@ -115,13 +120,11 @@ TEST(StaticRayGrid, EverySearchMeetsWhatEachSolidsOwnSearchMeetsInTheWorldsOrder
             }
         }
         grid.search(lo, hi, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
-            const std::size_t n = std::find_if(track.objects.begin(), track.objects.end(), [&](const auto& p) { return p.get() == &o; }) -
-                                  track.objects.begin();
-            byGrid.object = track.names[n];
+            byGrid.object = track.nameOf(o);
             if (mesh)
                 mesh->reportLeaf(byGrid, leaf);
             else
-                byGrid.met.push_back(track.names[n]);
+                byGrid.met.push_back(byGrid.object);
             return true;
         });
         // The grid may hand over a few triangles more (its boxes are rounded out): only
@@ -157,10 +160,7 @@ struct EveryHit : btTriangleRaycastCallback {
 
 TEST(StaticRayGrid, ARaySearchMeetsEveryTriangleTheRayHits) {
     Track track;
-    std::vector<const btCollisionObject*> solids;
-    for (const auto& o : track.objects) solids.push_back(o.get());
-    StaticRayGrid grid;
-    grid.build(solids);
+    StaticRayGrid& grid = track.grid;
 
     std::mt19937 random(5);
     std::uniform_real_distribution<float> along(0.f, 1.f);
@@ -196,9 +196,7 @@ TEST(StaticRayGrid, ARaySearchMeetsEveryTriangleTheRayHits) {
             mesh->processAllTriangles(&byMesh, lo, hi);
         }
         grid.searchRay(from, to, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
-            const std::size_t n = std::find_if(track.objects.begin(), track.objects.end(), [&](const auto& p) { return p.get() == &o; }) -
-                                  track.objects.begin();
-            byGrid.object = track.names[n];
+            byGrid.object = track.nameOf(o);
             if (mesh) mesh->reportLeaf(byGrid, leaf);
             return true;
         });
@@ -211,10 +209,7 @@ TEST(StaticRayGrid, ARaySearchMeetsEveryTriangleTheRayHits) {
 
 TEST(StaticRayGrid, ASearchStopsWhenTheVisitorSaysSo) {
     Track track;
-    std::vector<const btCollisionObject*> solids;
-    for (const auto& o : track.objects) solids.push_back(o.get());
-    StaticRayGrid grid;
-    grid.build(solids);
+    StaticRayGrid& grid = track.grid;
     int visits = 0;
     grid.search(btVector3(-300, -30, -300), btVector3(300, 30, 300), [&](const btCollisionObject&, const GridMeshShape*, int) {
         return ++visits < 3;
