@@ -249,7 +249,7 @@ void GridMeshShape::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
         btVector3 meshLo, meshHi;
         const btScalar grow = mesh->getMargin() + btScalar(0.01);
         const btTransform& place = meshObject->getWorldTransform();
-        if (place.getOrigin().isZero() && place.getBasis() == btMatrix3x3::getIdentity()) { // placed as built
+        if (placedAsBuilt(place)) {
             meshLo = box->m_aabbMin - btVector3(grow, grow, grow);
             meshHi = box->m_aabbMax + btVector3(grow, grow, grow);
         } else {

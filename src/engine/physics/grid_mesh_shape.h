@@ -36,6 +36,12 @@ public:
     /// search instead of one per part of the object.
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+    /// Whether a mesh at this placement stands where it was built (mesh space is world
+    /// space): a track's pieces mostly do, and then need no change of frame.
+    static bool placedAsBuilt(const btTransform& place) {
+        return place.getOrigin().isZero() && place.getBasis() == btMatrix3x3::getIdentity();
+    }
+
     /// Whether searches use the grid (false for meshes it cannot read: they walk the tree).
     bool gridded() const { return !m_leaves.empty(); }
     /// The shape as a gridded mesh, or nullptr (cheaper than a dynamic_cast: the dispatcher

@@ -199,6 +199,8 @@ struct WorldState {
     void syncFromTransforms();
     void teleportBody(BodyEntry& b);
     void placeStandalone(ColliderEntry& c);
+    /// A placed trigger's own box: its shape where it stands, grown by the contact margin.
+    btDbvtVolume placedTriggerBox(const ColliderEntry& c) const;
     /// Puts a standalone collider's Bullet object at a world pose and updates its box.
     void placeObject(ColliderEntry& c, const btTransform& pose);
     /// Appends the placed triggers whose boxes overlap the box [lo, hi].

@@ -121,10 +121,8 @@ struct RayWalk : btBroadphaseRayCallback {
         const btTransform& place = o->getWorldTransform();
         if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
-            // A track's meshes are mostly built where they stand: no change of frame then.
-            const bool placedAsBuilt = place.getOrigin().isZero() && place.getBasis() == btMatrix3x3::getIdentity();
             btVector3 a = from, b = to;
-            if (!placedAsBuilt) {
+            if (!GridMeshShape::placedAsBuilt(place)) {
                 const btTransform toLocal = place.inverse();
                 a = toLocal * from;
                 b = toLocal * to;

@@ -177,6 +177,14 @@ void WorldState::placeStandalone(ColliderEntry& c) {
     placeObject(c, c.owner ? c.owner->rb->getWorldTransform() * c.localInBody : colliderFrame(*c.collider));
 }
 
+btDbvtVolume WorldState::placedTriggerBox(const ColliderEntry& c) const {
+    // Grown by the contact margin, as Bullet grows the boxes of its own objects.
+    btVector3 lo, hi;
+    c.shape->getAabb(c.object->getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    return btDbvtVolume::FromMM(lo - margin, hi + margin);
+}
+
 void WorldState::placeObject(ColliderEntry& c, const btTransform& pose) {
     c.object->setWorldTransform(pose);
     if (!c.builtTrigger) {
@@ -184,11 +192,7 @@ void WorldState::placeObject(ColliderEntry& c, const btTransform& pose) {
         ++solidsEpoch;
         return;
     }
-    // Grown by the contact margin, as Bullet grows the boxes of its own objects.
-    btVector3 lo, hi;
-    c.shape->getAabb(pose, lo, hi);
-    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    btDbvtVolume box = placedTriggerBox(c);
     if (!c.owner) ++standaloneTriggersEpoch;
     if (!c.triggerLeaf) c.triggerLeaf = triggerTree.insert(box, &c);
     // A carried trigger moves every step: its box in the tree is kept a little larger

@@ -343,12 +343,9 @@ void WorldState::updateTriggers() {
             testWorld(*c);
             near.clear();
             // Its own box as placed, not its larger one in the tree.
-            btVector3 lo, hi;
-            c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
-            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-            standaloneTriggersNear(lo - margin, hi + margin, near);
+            const btDbvtVolume own = placedTriggerBox(*c);
+            standaloneTriggersNear(own.Mins(), own.Maxs(), near);
             // And the few triggers other bodies carry.
-            const btDbvtVolume own = btDbvtVolume::FromMM(lo - margin, hi + margin);
             for (auto& other : bodies)
                 for (ColliderEntry* t : other->triggers)
                     if (t->triggerLeaf && Intersect(t->triggerLeaf->volume, own)) near.push_back(t);

@@ -19,7 +19,7 @@ constexpr long kMaxCellsPerItem = 256;
 const GridMeshShape* placedAsBuilt(const btCollisionObject& o) {
     const GridMeshShape* mesh = GridMeshShape::of(*o.getCollisionShape());
     const btTransform& place = o.getWorldTransform();
-    if (!mesh || !mesh->gridded() || !place.getOrigin().isZero() || !(place.getBasis() == btMatrix3x3::getIdentity())) return nullptr;
+    if (!mesh || !mesh->gridded() || !GridMeshShape::placedAsBuilt(place)) return nullptr;
     return mesh;
 }
 
