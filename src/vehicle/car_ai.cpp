@@ -108,10 +108,12 @@ void CarAI::onPhysicsStep() {
     stuckCheck();
 }
 
-std::optional<velox::RaycastHit> CarAI::castPastSelf(glm::vec3 origin, glm::vec3 direction, float length, int mask) const {
+std::optional<velox::RaycastHit> CarAI::castPastSelf(glm::vec3 origin, glm::vec3 direction, float length, int mask,
+                                                    const velox::RayRegion* region) const {
     // The car's own colliders lie across the rays' starts: the ray looks straight through them.
-    return velox::PhysicsWorld::of(*carController)
-        .raycast(origin, direction, length, static_cast<velox::LayerMask>(mask), carController->rb);
+    const auto layers = static_cast<velox::LayerMask>(mask);
+    if (region) return region->raycast(origin, direction, length, layers, carController->rb);
+    return velox::PhysicsWorld::of(*carController).raycast(origin, direction, length, layers, carController->rb);
 }
 
 void CarAI::obstacleDetection() {
@@ -121,26 +123,35 @@ void CarAI::obstacleDetection() {
     const glm::vec3 p = front.position(), f = front.forward(), r = front.right();
     const glm::vec3 w0 = car.RayCastWheels[0]->transform().position();
     const glm::vec3 w1 = car.RayCastWheels[1]->transform().position();
+    const glm::vec3 leftDiagonal = f - 0.4f * r, rightDiagonal = f + 0.4f * r;
+    const float diagonal = 0.7f * raycastLength, straight = 0.5f * raycastLength;
+    auto end = [](glm::vec3 from, glm::vec3 direction, float length) {
+        const float n = glm::length(direction);
+        return n > 0 ? from + direction / n * length : from;
+    };
+    const velox::RayRegion region = velox::PhysicsWorld::of(car).rayRegion(
+        {w1, end(w1, leftDiagonal, diagonal), w0, end(w0, rightDiagonal, diagonal), p, end(p, f, raycastLength), end(w1, f, straight),
+         end(w0, f, straight)});
 
     // The diagonal rays outrank the straight ones, the left one outranks the right, and
     // among the straight ones the first to hit decides: so the rays are cast in order of
     // rank and the first hit settles it (the rest could not change the answer).
     Obstacles = "Null";
-    if (const auto e = castPastSelf(w1, f - 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
+    if (const auto e = castPastSelf(w1, leftDiagonal, diagonal, myLayerMask, &region)) {
         Obstacles = "Left";
         ObstacleDistance = e->distance;
-    } else if (const auto d = castPastSelf(w0, f + 0.4f * r, 0.7f * raycastLength, myLayerMask)) {
+    } else if (const auto d = castPastSelf(w0, rightDiagonal, diagonal, myLayerMask, &region)) {
         Obstacles = "Right";
         ObstacleDistance = d->distance;
-    } else if (const auto a = castPastSelf(p, f, raycastLength, myLayerMask)) {
+    } else if (const auto a = castPastSelf(p, f, raycastLength, myLayerMask, &region)) {
         const glm::vec3 n = a->normal;
         const float c = n.x * f.z - n.z * f.x;
         Obstacles = c < 0 ? "Left" : "Right";
         ObstacleDistance = a->distance;
-    } else if (const auto b = castPastSelf(w1, f, 0.5f * raycastLength, myLayerMask)) {
+    } else if (const auto b = castPastSelf(w1, f, straight, myLayerMask, &region)) {
         Obstacles = "Left";
         ObstacleDistance = b->distance;
-    } else if (const auto c = castPastSelf(w0, f, 0.5f * raycastLength, myLayerMask)) {
+    } else if (const auto c = castPastSelf(w0, f, straight, myLayerMask, &region)) {
         Obstacles = "Right";
         ObstacleDistance = c->distance;
     }

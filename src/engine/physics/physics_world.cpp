@@ -88,8 +88,20 @@ struct MeshRayHit : btTriangleRaycastCallback {
 /// exactly when the query wants it (as Bullet's own ray test does, meshes and boxes
 /// aside).
 struct RayWalk : btBroadphaseRayCallback {
-    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q), triangleHit(from, to, q) {}
+    RayWalk(const btVector3& from, const btVector3& to, RayQuery& q) : from(from), to(to), query(q), triangleHit(from, to, q) {
+        // The ray's own box, grown well past the rounding of the exact test below: a box
+        // apart from it cannot be crossed, and most are (the other cars, for a wheel's ray).
+        const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+        lo = from;
+        lo.setMin(to);
+        hi = from;
+        hi.setMax(to);
+        lo -= slack;
+        hi += slack;
+    }
+    static constexpr btScalar kBoxSlack = 0.01f;
     btVector3 from, to;
+    btVector3 lo, hi; ///< the ray's box, grown by kBoxSlack
     RayQuery& query;
     bool boxTestReady = false; ///< the ray's inverse direction, worked out for the first box
     MeshRayHit triangleHit;    ///< for the triangles met one by one
@@ -98,7 +110,7 @@ struct RayWalk : btBroadphaseRayCallback {
     void visit(const btCollisionObject& o) {
         if (query.m_closestHitFraction == btScalar(0)) return;
         const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-        if (!proxy) return;
+        if (!proxy || !nearRayBox(*proxy)) return;
         if (!boxTestReady) {
             btVector3 dir = to - from;
             dir.normalize();
@@ -112,6 +124,11 @@ struct RayWalk : btBroadphaseRayCallback {
         const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
         btScalar enter = 0;
         if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0, m_lambda_max)) process(proxy);
+    }
+
+    bool nearRayBox(const btBroadphaseProxy& p) const {
+        return p.m_aabbMin.x() <= hi.x() && lo.x() <= p.m_aabbMax.x() && p.m_aabbMin.y() <= hi.y() && lo.y() <= p.m_aabbMax.y() &&
+               p.m_aabbMin.z() <= hi.z() && lo.z() <= p.m_aabbMax.z();
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -267,6 +284,31 @@ void PhysicsWorld::syncTransforms() {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask,
                                                 const Rigidbody* passThrough) {
+    return castRay(origin, direction, length, mask, passThrough, nullptr);
+}
+
+RayRegion PhysicsWorld::rayRegion(std::initializer_list<glm::vec3> points) {
+    Impl& s = *m_impl;
+    RayRegion region(*this);
+    if (points.size() == 0) return region;
+    glm::vec3 lo = *points.begin(), hi = lo;
+    for (const glm::vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // Grown past the rounding of a ray's end as raycast works it out from its direction.
+    region.m_lo = lo - glm::vec3(0.01f);
+    region.m_hi = hi + glm::vec3(0.01f);
+    if (!finite(region.m_lo) || !finite(region.m_hi)) return region; // every ray goes the usual way
+    s.applyStructure();
+    s.staticRayGrid().gather(toBt(region.m_lo), toBt(region.m_hi), region.m_solids);
+    region.m_epoch = s.rayGridEpoch;
+    region.m_lookedUp = true;
+    return region;
+}
+
+std::optional<RaycastHit> PhysicsWorld::castRay(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask,
+                                                const Rigidbody* passThrough, const RayRegion* region) {
     Impl& s = *m_impl;
     static_assert(kMaxQueryWarnings > 0);
     const float dirLength = glm::length(direction);
@@ -282,20 +324,26 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     if (length <= 0) return std::nullopt;
     s.applyStructure();
     const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + direction / dirLength * length);
+    const glm::vec3 end = origin + direction / dirLength * length;
+    const btVector3 to = toBt(end);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);
     // The bodies (a few cars) with a solid on the mask, then the static solids along the
     // ray.
     for (const auto& b : s.bodies)
         if (b->body != passThrough && (s.solidLayersOf(*b) & mask) != 0) walk.visit(*b->rb);
-    s.staticRayGrid().searchRay(from, to, [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
+    StaticRayGrid& grid = s.staticRayGrid();
+    auto visit = [&](const btCollisionObject& o, const GridMeshShape* mesh, int leaf) {
         if (mesh)
             walk.hitTriangle(o, *mesh, leaf);
         else
             walk.visit(o);
         return q.m_closestHitFraction != btScalar(0);
-    });
+    };
+    if (region && region->holds(origin, end, s.rayGridEpoch))
+        grid.searchRayAmong(region->m_solids, from, to, visit);
+    else
+        grid.searchRay(from, to, visit);
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * length;

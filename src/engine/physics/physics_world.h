@@ -2,11 +2,13 @@
 
 #include "engine/core/scene_system.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/ray_region.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +52,8 @@ public:
     /// from inside itself, say) are not tested at all.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float length = kMaxRayLength,
                                       LayerMask mask = kAllLayers, const Rigidbody* passThrough = nullptr);
+    /// The region around `points` (the starts and ends of the rays to be cast in it).
+    RayRegion rayRegion(std::initializer_list<glm::vec3> points);
     /// Colliders on layers of `mask` that overlap the box (centre, half extents, world
     /// rotation), each once, in the order they joined the world. Triggers only when asked.
     std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
@@ -65,7 +69,11 @@ public:
 
 private:
     friend class Collider;
+    friend class RayRegion;
     friend class Rigidbody;
+    /// raycast, looking for static solids among a region's when the ray lies inside it.
+    std::optional<RaycastHit> castRay(const glm::vec3& origin, const glm::vec3& direction, float length, LayerMask mask,
+                                      const Rigidbody* passThrough, const RayRegion* region);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -67,6 +67,14 @@ int StaticRayGrid::edgesOf(const btVector3 c[3]) {
     return static_cast<int>(m_edges.size()) - 1;
 }
 
+void StaticRayGrid::gather(const btVector3& lo, const btVector3& hi, std::vector<int>& items) {
+    items.clear();
+    searchItems(lo, hi, [&](const Item& item) {
+        items.push_back(static_cast<int>(&item - m_items.data()));
+        return true;
+    });
+}
+
 void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) {
     m_objects.clear();
     m_items.clear();

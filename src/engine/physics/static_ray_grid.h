@@ -41,6 +41,14 @@ public:
     template <typename Visit>
     void searchRay(const btVector3& from, const btVector3& to, Visit&& visit);
 
+    /// The items whose boxes meet the box [lo, hi], in order: every item a ray lying
+    /// inside that box can meet.
+    void gather(const btVector3& lo, const btVector3& hi, std::vector<int>& items);
+    /// searchRay for a ray lying inside a box whose items `gather` found: the same items
+    /// in the same order, looked for among those only.
+    template <typename Visit>
+    void searchRayAmong(const std::vector<int>& items, const btVector3& from, const btVector3& to, Visit&& visit);
+
     std::size_t itemCount() const { return m_items.size(); }
     /// The largest collision margin of the meshes met triangle by triangle.
     btScalar largestMeshMargin() const { return m_largestMeshMargin; }
@@ -77,6 +85,23 @@ private:
     bool call(const Item& item, auto& visit) const {
         const Placed& p = m_objects[item.object];
         return visit(*p.object, item.leaf < 0 ? nullptr : p.mesh, item.leaf);
+    }
+    /// A ray's box, and its ends on the grid's plane.
+    struct Ray {
+        btVector3 lo, hi;
+        float a[2], b[2];
+    };
+    Ray rayOf(const btVector3& from, const btVector3& to) const {
+        Ray r{from, from, {from[m_axis[0]], from[m_axis[1]]}, {to[m_axis[0]], to[m_axis[1]]}};
+        r.lo.setMin(to);
+        r.hi.setMax(to);
+        return r;
+    }
+    /// An item whose box meets the ray's: passed over when the ray lies beyond one of its
+    /// edges, else visited.
+    bool callForRay(const Item& item, const Ray& ray, auto& visit) const {
+        if (item.edges >= 0 && m_edges[static_cast<std::size_t>(item.edges)].beyond(ray.a, ray.b)) return true;
+        return call(item, visit);
     }
 
     struct Cells {
@@ -144,14 +169,15 @@ void StaticRayGrid::searchItems(const btVector3& lo, const btVector3& hi, F&& f)
 
 template <typename Visit>
 void StaticRayGrid::searchRay(const btVector3& from, const btVector3& to, Visit&& visit) {
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    const float a[2] = {from[m_axis[0]], from[m_axis[1]]}, b[2] = {to[m_axis[0]], to[m_axis[1]]};
-    searchItems(lo, hi, [&](const Item& item) {
-        if (item.edges >= 0 && m_edges[static_cast<std::size_t>(item.edges)].beyond(a, b)) return true;
-        return call(item, visit);
-    });
+    const Ray ray = rayOf(from, to);
+    searchItems(ray.lo, ray.hi, [&](const Item& item) { return callForRay(item, ray, visit); });
+}
+
+template <typename Visit>
+void StaticRayGrid::searchRayAmong(const std::vector<int>& items, const btVector3& from, const btVector3& to, Visit&& visit) {
+    const Ray ray = rayOf(from, to);
+    for (const int k : items)
+        if (const Item& item = m_items[static_cast<std::size_t>(k)]; meets(item, ray.lo, ray.hi) && !callForRay(item, ray, visit)) return;
 }
 
 } // namespace velox::physics_detail

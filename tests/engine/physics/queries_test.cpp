@@ -189,7 +189,8 @@ TEST_F(QueriesTest, RayMeetsAStaticTurnedBoxOnTheFaceItReaches) {
 }
 
 /// A ray cast again where rays looked before sees the static solids as they are now:
-/// moved (also from far away into its way), gone, switched off or newly placed.
+/// moved (also from far away into its way), gone, switched off or newly placed; also a
+/// ray cast in a region whose solids were looked up before the change.
 TEST(RayAfterAChange, SeesTheStaticSolidsAsTheyAreNow) {
     struct Case {
         const char* change;
@@ -216,13 +217,16 @@ TEST(RayAfterAChange, SeesTheStaticSolidsAsTheyAreNow) {
         Object& post = f.staticBox("Post", c.start, {1, 2, 1});
         f.step(1);
         ASSERT_EQ(f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10).has_value(), c.start.z < 10) << c.change << ": the first look";
+        const RayRegion before = f.physics().rayRegion({{0, 1, 0}, {0, 1, 10}});
         c.apply(f, post);
         f.step(1);
-        const auto hit = f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10);
-        ASSERT_EQ(hit.has_value(), c.hits != nullptr) << c.change;
-        if (!hit) continue;
-        EXPECT_EQ(hit->object().name(), c.hits) << c.change;
-        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change;
+        for (const bool inRegion : {false, true}) {
+            const auto hit = inRegion ? before.raycast({0, 1, 0}, {0, 0, 1}, 10) : f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10);
+            ASSERT_EQ(hit.has_value(), c.hits != nullptr) << c.change << (inRegion ? " (in the region)" : "");
+            if (!hit) continue;
+            EXPECT_EQ(hit->object().name(), c.hits) << c.change << (inRegion ? " (in the region)" : "");
+            EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change << (inRegion ? " (in the region)" : "");
+        }
     }
 }
 
