@@ -129,6 +129,7 @@ void CarAI::obstacleDetection() {
         const float n = glm::length(direction);
         return n > 0 ? from + direction / n * length : from;
     };
+    // Nothing moves while the car looks ahead: the five rays share one region of the world.
     const velox::RayRegion region = velox::PhysicsWorld::of(car).rayRegion(
         {w1, end(w1, leftDiagonal, diagonal), w0, end(w0, rightDiagonal, diagonal), p, end(p, f, raycastLength), end(w1, f, straight),
          end(w0, f, straight)});
