@@ -36,10 +36,11 @@ void CarPathFollow::onStart() {
 
 void CarPathFollow::onFrame() {
     if (Track && target && pathExist) {
-        const velox::RoutePoint ahead = Track->routePoint(progressDistance + kMarkerAhead);
-        target->transform().setPosition(ahead.position);
+        // The marker stands ahead on the route, facing the way the route runs here.
+        const glm::vec3 ahead = Track->positionAt(progressDistance + kMarkerAhead);
+        target->transform().setPosition(ahead);
         progressPoint = Track->routePoint(progressDistance);
-        target->transform().lookAt(ahead.position + progressPoint.direction);
+        target->transform().lookAt(ahead + progressPoint.direction);
 
         const glm::vec3 d = progressPoint.position - transform().position();
         // The point is already behind the car: move on by half the gap.

@@ -117,7 +117,7 @@ private:
         return cell >= static_cast<btScalar>(m_cells[k] - 1) ? m_cells[k] - 1 : static_cast<int>(cell);
     }
     static bool meets(const Item& item, const btVector3& lo, const btVector3& hi) {
-        return item.lo[0] <= hi.x() && lo.x() <= item.hi[0] && item.lo[1] <= hi.y() && lo.y() <= item.hi[1] &&
+        return item.lo[1] <= hi.y() && lo.y() <= item.hi[1] && item.lo[0] <= hi.x() && lo.x() <= item.hi[0] &&
                item.lo[2] <= hi.z() && lo.z() <= item.hi[2];
     }
 
