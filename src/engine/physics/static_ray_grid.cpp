@@ -80,6 +80,7 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
     m_items.clear();
     m_everywhere.clear();
     m_cellStart.clear();
+    m_cellSpan.clear();
     m_cellItems.clear();
     m_edges.clear();
     m_largestMeshMargin = 0;
@@ -122,6 +123,7 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
     const int narrowest = extent.minAxis();
     m_axis[0] = narrowest == 0 ? 1 : 0;
     m_axis[1] = narrowest == 2 ? 1 : 2;
+    m_across = narrowest;
     const float a = std::max(extent[m_axis[0]], btScalar(1e-3)), b = std::max(extent[m_axis[1]], btScalar(1e-3));
     float cell = std::sqrt(a * b / (kCellsPerItem * static_cast<float>(m_items.size())));
     cell = std::max({cell, a / kMaxCellsPerAxis, b / kMaxCellsPerAxis});
@@ -159,10 +161,17 @@ void StaticRayGrid::build(const std::vector<const btCollisionObject*>& objects) 
     }
     for (std::size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
     m_cellItems.resize(static_cast<std::size_t>(m_cellStart.back()));
+    // An empty cell's span is empty (lowest above highest): every search passes over it.
+    m_cellSpan.assign(m_cellStart.size() - 1, {BT_LARGE_FLOAT, -BT_LARGE_FLOAT});
     std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::size_t n = 0; n < m_items.size(); ++n)
         for (int j = under[n].j0; j <= under[n].j1; ++j)
-            for (int i = under[n].i0; i <= under[n].i1; ++i) m_cellItems[fill[static_cast<std::size_t>(j) * m_cells[0] + i]++] = static_cast<int>(n);
+            for (int i = under[n].i0; i <= under[n].i1; ++i) {
+                const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+                m_cellItems[fill[c]++] = static_cast<int>(n);
+                m_cellSpan[c][0] = std::min(m_cellSpan[c][0], m_items[n].lo[m_across]);
+                m_cellSpan[c][1] = std::max(m_cellSpan[c][1], m_items[n].hi[m_across]);
+            }
 }
 
 } // namespace velox::physics_detail

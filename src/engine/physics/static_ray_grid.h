@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace velox::physics_detail {
@@ -127,10 +128,14 @@ private:
     std::vector<Item> m_items;      ///< in order
     std::vector<int> m_everywhere;  ///< items met by every search, ascending
     int m_axis[2] = {0, 2};
+    int m_across = 1; ///< the third axis, across the grid
     btScalar m_origin[2] = {0, 0};
     btScalar m_cellsPerMetre[2] = {1, 1};
     int m_cells[2] = {0, 0};
     std::vector<int> m_cellStart;  ///< cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c + 1])
+    /// Cell c's items all lie within m_cellSpan[c] = {lowest, highest} across the grid
+    /// (a level ray above the road passes over cells of road alone).
+    std::vector<std::array<float, 2>> m_cellSpan;
     std::vector<int> m_cellItems;  ///< item indices, ascending within each cell
     std::vector<int> m_found;      ///< scratch of a search over several cells
 };
@@ -139,11 +144,13 @@ template <typename F>
 void StaticRayGrid::searchItems(const btVector3& lo, const btVector3& hi, F&& f) {
     if (m_items.empty()) return;
     const Cells q = cellsUnder(lo, hi);
+    const int across = m_across;
+    auto spanMissed = [&](std::size_t c) { return m_cellSpan[c][0] > hi[across] || lo[across] > m_cellSpan[c][1]; };
     if (q.i0 == q.i1 && q.j0 == q.j1) {
         // One cell (a wheel's ray): its items and the everywhere items, merged in order.
         const std::size_t c = static_cast<std::size_t>(q.j0) * m_cells[0] + q.i0;
         const int* a = m_cellItems.data() + m_cellStart[c];
-        const int* aEnd = m_cellItems.data() + m_cellStart[c + 1];
+        const int* aEnd = spanMissed(c) ? a : m_cellItems.data() + m_cellStart[c + 1];
         const int* b = m_everywhere.data();
         const int* bEnd = b + m_everywhere.size();
         while (a != aEnd || b != bEnd) {
@@ -156,6 +163,7 @@ void StaticRayGrid::searchItems(const btVector3& lo, const btVector3& hi, F&& f)
     for (int j = q.j0; j <= q.j1; ++j)
         for (int i = q.i0; i <= q.i1; ++i) {
             const std::size_t c = static_cast<std::size_t>(j) * m_cells[0] + i;
+            if (spanMissed(c)) continue;
             for (int n = m_cellStart[c]; n < m_cellStart[c + 1]; ++n)
                 if (meets(m_items[m_cellItems[n]], lo, hi)) m_found.push_back(m_cellItems[n]);
         }
