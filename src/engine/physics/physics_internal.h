@@ -65,6 +65,7 @@ struct WorldState;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;    ///< the collider's own (looked at every step)
     WorldState* world = nullptr;
     std::uint64_t id = 0;
     BodyEntry* owner = nullptr;              ///< nullptr: static or standalone trigger

@@ -57,6 +57,7 @@ btTransform WorldState::colliderFrame(const Collider& c) const {
 void WorldState::addCollider(Collider& collider) {
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    entry->transform = &collider.transform();
     entry->world = this;
     entry->id = nextId++;
     collider.m_entry = entry.get();
@@ -236,7 +237,7 @@ void WorldState::syncFromTransforms() {
         ColliderEntry& c = *cp;
         if (!c.owner) {
             // Track pieces and zones stand still: their transforms tell so at once.
-            const std::uint32_t stamp = c.collider->transform().placementStamp();
+            const std::uint32_t stamp = c.transform->placementStamp();
             if (c.placementSeen && stamp == c.placementStamp) continue;
             c.placementStamp = stamp;
             c.placementSeen = true;

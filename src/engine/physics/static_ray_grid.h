@@ -151,12 +151,14 @@ void StaticRayGrid::searchItems(const btVector3& lo, const btVector3& hi, F&& f)
         const std::size_t c = static_cast<std::size_t>(q.j0) * m_cells[0] + q.i0;
         const int* a = m_cellItems.data() + m_cellStart[c];
         const int* aEnd = spanMissed(c) ? a : m_cellItems.data() + m_cellStart[c + 1];
-        const int* b = m_everywhere.data();
-        const int* bEnd = b + m_everywhere.size();
-        while (a != aEnd || b != bEnd) {
-            const int k = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
-            if (meets(m_items[k], lo, hi) && !f(m_items[k])) return;
+        auto visit = [&](int k) { return !meets(m_items[k], lo, hi) || f(m_items[k]); };
+        for (const int e : m_everywhere) {
+            for (; a != aEnd && *a < e; ++a)
+                if (!visit(*a)) return;
+            if (!visit(e)) return;
         }
+        for (; a != aEnd; ++a)
+            if (!visit(*a)) return;
         return;
     }
     m_found.clear();
