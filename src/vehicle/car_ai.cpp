@@ -108,12 +108,11 @@ void CarAI::onPhysicsStep() {
     stuckCheck();
 }
 
-std::optional<velox::RaycastHit> CarAI::castPastSelf(glm::vec3 origin, glm::vec3 direction, float length, int mask,
-                                                    const velox::RayRegion* region) const {
+std::optional<velox::RaycastHit> CarAI::castPastSelf(const velox::Ray& ray, int mask, const velox::RayRegion* region) const {
     // The car's own colliders lie across the rays' starts: the ray looks straight through them.
     const auto layers = static_cast<velox::LayerMask>(mask);
-    if (region) return region->raycast(origin, direction, length, layers, carController->rb);
-    return velox::PhysicsWorld::of(*carController).raycast(origin, direction, length, layers, carController->rb);
+    if (region) return region->raycast(ray.origin, ray.direction, ray.length, layers, carController->rb);
+    return velox::PhysicsWorld::of(*carController).raycast(ray.origin, ray.direction, ray.length, layers, carController->rb);
 }
 
 void CarAI::obstacleDetection() {
@@ -123,36 +122,31 @@ void CarAI::obstacleDetection() {
     const glm::vec3 p = front.position(), f = front.forward(), r = front.right();
     const glm::vec3 w0 = car.RayCastWheels[0]->transform().position();
     const glm::vec3 w1 = car.RayCastWheels[1]->transform().position();
-    const glm::vec3 leftDiagonal = f - 0.4f * r, rightDiagonal = f + 0.4f * r;
-    const float diagonal = 0.7f * raycastLength, straight = 0.5f * raycastLength;
-    auto end = [](glm::vec3 from, glm::vec3 direction, float length) {
-        const float n = glm::length(direction);
-        return n > 0 ? from + direction / n * length : from;
-    };
+    const velox::Ray leftDiagonal{w1, f - 0.4f * r, 0.7f * raycastLength}, rightDiagonal{w0, f + 0.4f * r, 0.7f * raycastLength},
+        ahead{p, f, raycastLength}, leftStraight{w1, f, 0.5f * raycastLength}, rightStraight{w0, f, 0.5f * raycastLength};
     // Nothing moves while the car looks ahead: the five rays share one region of the world.
-    const velox::RayRegion region = velox::PhysicsWorld::of(car).rayRegion(
-        {w1, end(w1, leftDiagonal, diagonal), w0, end(w0, rightDiagonal, diagonal), p, end(p, f, raycastLength), end(w1, f, straight),
-         end(w0, f, straight)});
+    const velox::RayRegion region =
+        velox::PhysicsWorld::of(car).rayRegion({leftDiagonal, rightDiagonal, ahead, leftStraight, rightStraight});
 
     // The diagonal rays outrank the straight ones, the left one outranks the right, and
     // among the straight ones the first to hit decides: so the rays are cast in order of
     // rank and the first hit settles it (the rest could not change the answer).
     Obstacles = "Null";
-    if (const auto e = castPastSelf(w1, leftDiagonal, diagonal, myLayerMask, &region)) {
+    if (const auto e = castPastSelf(leftDiagonal, myLayerMask, &region)) {
         Obstacles = "Left";
         ObstacleDistance = e->distance;
-    } else if (const auto d = castPastSelf(w0, rightDiagonal, diagonal, myLayerMask, &region)) {
+    } else if (const auto d = castPastSelf(rightDiagonal, myLayerMask, &region)) {
         Obstacles = "Right";
         ObstacleDistance = d->distance;
-    } else if (const auto a = castPastSelf(p, f, raycastLength, myLayerMask, &region)) {
+    } else if (const auto a = castPastSelf(ahead, myLayerMask, &region)) {
         const glm::vec3 n = a->normal;
         const float c = n.x * f.z - n.z * f.x;
         Obstacles = c < 0 ? "Left" : "Right";
         ObstacleDistance = a->distance;
-    } else if (const auto b = castPastSelf(w1, f, straight, myLayerMask, &region)) {
+    } else if (const auto b = castPastSelf(leftStraight, myLayerMask, &region)) {
         Obstacles = "Left";
         ObstacleDistance = b->distance;
-    } else if (const auto c = castPastSelf(w0, f, straight, myLayerMask, &region)) {
+    } else if (const auto c = castPastSelf(rightStraight, myLayerMask, &region)) {
         Obstacles = "Right";
         ObstacleDistance = c->distance;
     }
@@ -166,9 +160,9 @@ void CarAI::rightSideContact() {
     // Both rays must meet a car while no decision is waiting; a ray is cast only while
     // the answer can still be yes.
     if (WaitBeforeTakingDecision != 0) return;
-    const auto hitF = castPastSelf(frontPivot.position(), -frontPivot.forward() + 0.2f * frontPivot.right(), 0.45f, -1);
+    const auto hitF = castPastSelf({frontPivot.position(), -frontPivot.forward() + 0.2f * frontPivot.right(), 0.45f}, -1);
     if (!hitF || carObjectOf(*hitF).tag() != "Car") return;
-    const auto hitG = castPastSelf(rearPivot.position(), rearPivot.forward() + 0.2f * rearPivot.right(), 0.45f, -1);
+    const auto hitG = castPastSelf({rearPivot.position(), rearPivot.forward() + 0.2f * rearPivot.right(), 0.45f}, -1);
     if (!hitG || carObjectOf(*hitG).tag() != "Car") return;
     SecondCarOnRight = &carObjectOf(*hitG);
     startRoutine("Take_Decision_Because_Car_Touch_Other_Car_On_His_Right",

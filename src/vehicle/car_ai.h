@@ -11,6 +11,7 @@
 namespace velox {
 class Object;
 struct Collision;
+struct Ray;
 class RayRegion;
 struct RaycastHit;
 } // namespace velox
@@ -118,8 +119,7 @@ private:
     void throttle();
     void stuckCheck();
     /// A ray that passes through this car's own colliders.
-    std::optional<velox::RaycastHit> castPastSelf(glm::vec3 origin, glm::vec3 direction, float length, int mask,
-                                                  const velox::RayRegion* region = nullptr) const;
+    std::optional<velox::RaycastHit> castPastSelf(const velox::Ray& ray, int mask, const velox::RayRegion* region = nullptr) const;
 
     velox::Routine Take_Decision_Because_Car_Touch_Other_Car_On_His_Right();
     velox::Routine WaitBeforeGoBackward();

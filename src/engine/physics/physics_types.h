@@ -25,6 +25,14 @@ enum class ForceMode {
     VelocityChange, ///< m/s, all at once (mass ignored)
 };
 
+/// A ray as PhysicsWorld::raycast takes it: from `origin` along `direction` (any length)
+/// for `length` metres.
+struct Ray {
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f, 0.f, 1.f};
+    float length = 0;
+};
+
 /// The first thing a ray met.
 struct RaycastHit {
     float distance = 0;         ///< metres from the ray's origin

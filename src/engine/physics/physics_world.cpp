@@ -27,6 +27,22 @@ const ColliderEntry* colliderOf(const btCollisionObject* o) {
 
 bool onLayers(const Collider& c, LayerMask mask) { return (layerBit(c.object().layer()) & mask) != 0; }
 
+/// A ray as the world casts it: its length cut to the world's reach, and where it ends.
+struct Cast {
+    float length;
+    glm::vec3 end;
+};
+/// Nothing for a ray the world refuses (`refused` set: a zero or non-finite direction or
+/// origin, a length that is not a number) or one of no length.
+std::optional<Cast> castOf(const glm::vec3& origin, const glm::vec3& direction, float length, bool& refused) {
+    const float dirLength = glm::length(direction);
+    refused = !finite(origin) || !finite(direction) || !(dirLength > 1e-12f) || std::isnan(length);
+    if (refused) return std::nullopt;
+    length = std::min(length, PhysicsWorld::kMaxRayLength);
+    if (length <= 0) return std::nullopt;
+    return Cast{length, origin + direction / dirLength * length};
+}
+
 /// Closest solid hit on the layers of a mask; trigger objects are never tested.
 struct RayQuery : btCollisionWorld::RayResultCallback {
     RayQuery(const WorldState& w, LayerMask m, const Rigidbody* skip) : world(w), mask(m), passThrough(skip) {}
@@ -287,19 +303,20 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     return castRay(origin, direction, length, mask, passThrough, nullptr);
 }
 
-RayRegion PhysicsWorld::rayRegion(std::initializer_list<glm::vec3> points) {
+RayRegion PhysicsWorld::rayRegion(std::initializer_list<Ray> rays) {
     Impl& s = *m_impl;
     RayRegion region(*this);
-    if (points.size() == 0) return region;
-    glm::vec3 lo = *points.begin(), hi = lo;
-    for (const glm::vec3& p : points) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const Ray& r : rays) {
+        bool refused = false;
+        const std::optional<Cast> cast = castOf(r.origin, r.direction, r.length, refused);
+        if (!cast) continue; // it meets nothing anyway
+        lo = glm::min(lo, glm::min(r.origin, cast->end));
+        hi = glm::max(hi, glm::max(r.origin, cast->end));
     }
-    // Grown past the rounding of a ray's end as raycast works it out from its direction.
-    region.m_lo = lo - glm::vec3(0.01f);
-    region.m_hi = hi + glm::vec3(0.01f);
-    if (!finite(region.m_lo) || !finite(region.m_hi)) return region; // every ray goes the usual way
+    if (!finite(lo) || !finite(hi)) return region; // no ray to look for
+    region.m_lo = lo;
+    region.m_hi = hi;
     s.applyStructure();
     s.staticRayGrid().gather(toBt(region.m_lo), toBt(region.m_hi), region.m_solids);
     region.m_epoch = s.rayGridEpoch;
@@ -311,20 +328,20 @@ std::optional<RaycastHit> PhysicsWorld::castRay(const glm::vec3& origin, const g
                                                 const Rigidbody* passThrough, const RayRegion* region) {
     Impl& s = *m_impl;
     static_assert(kMaxQueryWarnings > 0);
-    const float dirLength = glm::length(direction);
-    if (!finite(origin) || !finite(direction) || !(dirLength > 1e-12f) || std::isnan(length)) {
+    bool refused = false;
+    const std::optional<Cast> cast = castOf(origin, direction, length, refused);
+    if (refused) {
         if (s.queryWarnings < kMaxQueryWarnings)
             s.log.warning("raycast refused: origin ({}, {}, {}), direction ({}, {}, {}), length {}{}", origin.x, origin.y, origin.z,
                           direction.x, direction.y, direction.z, length,
                           s.queryWarnings + 1 == kMaxQueryWarnings ? " (further refusals are not logged)" : "");
         ++s.queryWarnings;
-        return std::nullopt;
     }
-    length = std::min(length, kMaxRayLength);
-    if (length <= 0) return std::nullopt;
+    if (!cast) return std::nullopt;
+    length = cast->length;
+    const glm::vec3 end = cast->end;
     s.applyStructure();
     const btVector3 from = toBt(origin);
-    const glm::vec3 end = origin + direction / dirLength * length;
     const btVector3 to = toBt(end);
     RayQuery q(s, mask, passThrough);
     RayWalk walk(from, to, q);

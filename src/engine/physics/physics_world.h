@@ -52,8 +52,9 @@ public:
     /// from inside itself, say) are not tested at all.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float length = kMaxRayLength,
                                       LayerMask mask = kAllLayers, const Rigidbody* passThrough = nullptr);
-    /// The region around `points` (the starts and ends of the rays to be cast in it).
-    RayRegion rayRegion(std::initializer_list<glm::vec3> points);
+    /// The region the rays to be cast in it span (each from its origin to where raycast
+    /// would end it).
+    RayRegion rayRegion(std::initializer_list<Ray> rays);
     /// Colliders on layers of `mask` that overlap the box (centre, half extents, world
     /// rotation), each once, in the order they joined the world. Triggers only when asked.
     std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,

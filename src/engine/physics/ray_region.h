@@ -13,12 +13,12 @@ namespace velox {
 class PhysicsWorld;
 class Rigidbody;
 
-/// A box of a physics world in which several rays are cast one after another with
-/// nothing moved in between (a car looking ahead, its wheels feeling the road). The
-/// static solids the box meets are looked up once, and a ray lying inside the box tests
-/// only those; a car's look ahead would otherwise search the world five times over for
-/// the same few solids. Every answer is the world's own raycast answer: a ray reaching
-/// out of the box, or one cast after the world's solids changed, is cast as usual.
+/// The box a few rays span, cast one after another with nothing moved in between (a car
+/// looking ahead). The static solids the box meets are looked up once, and a ray lying
+/// inside the box tests only those; a car's look ahead would otherwise search the world
+/// five times over for the same few solids. Every answer is the world's own raycast
+/// answer: a ray reaching out of the box, or one cast after the world's solids changed,
+/// is cast as usual.
 class RayRegion {
 public:
     /// As PhysicsWorld::raycast.

@@ -217,7 +217,7 @@ TEST(RayAfterAChange, SeesTheStaticSolidsAsTheyAreNow) {
         Object& post = f.staticBox("Post", c.start, {1, 2, 1});
         f.step(1);
         ASSERT_EQ(f.physics().raycast({0, 1, 0}, {0, 0, 1}, 10).has_value(), c.start.z < 10) << c.change << ": the first look";
-        const RayRegion before = f.physics().rayRegion({{0, 1, 0}, {0, 1, 10}});
+        const RayRegion before = f.physics().rayRegion({{{0, 1, 0}, {0, 0, 1}, 10}});
         c.apply(f, post);
         f.step(1);
         for (const bool inRegion : {false, true}) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <random>
+#include <span>
 
 namespace velox::test {
 namespace {
@@ -50,7 +51,7 @@ TEST(RayRegion, RaysInsideAndOutOfARegionMeetWhatTheWorldsRaysMeet) {
     RegionTrack track;
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    int inside = 0, hitsInside = 0, hitsOutside = 0;
+    int rays = 0, hitsInside = 0, hitsOutside = 0;
     for (int place = 0; place < 300; ++place) {
         // Round the loop (on the road, by the wall, over the props) or over the ground.
         const float a = 6.2831853f * unit(random);
@@ -62,37 +63,27 @@ TEST(RayRegion, RaysInsideAndOutOfARegionMeetWhatTheWorldsRaysMeet) {
         const float reach = 2 + 10 * unit(random);
         const glm::vec3 left = at - side, right = at + side;
         PhysicsWorld& physics = track.physics();
-        const RayRegion region = physics.rayRegion(
-            {left, left + glm::normalize(ahead - 0.4f * side) * reach, right, right + glm::normalize(ahead + 0.4f * side) * reach, at,
-             at + ahead * reach, left + glm::vec3(0, -1.5f, 0), right + glm::vec3(0, -1.5f, 0)});
-        struct Ray {
-            glm::vec3 from, direction;
-            float length;
-            bool inside;
-        };
-        const Ray rays[] = {
-            {left, ahead - 0.4f * side, reach, true},
-            {right, ahead + 0.4f * side, reach, true},
-            {at, ahead, reach, true},
-            {left, {0, -1, 0}, 1.5f, true},
-            {right, {0, -1, 0}, 1.5f, true},
-            {at, ahead, 3 * reach, false},
-            {at, {0, -1, 0}, 20, false},
-            {left, -ahead, reach, false},
-        };
-        for (const Ray& r : rays) {
-            for (const Rigidbody* passThrough : {static_cast<const Rigidbody*>(nullptr), static_cast<const Rigidbody*>(track.car)}) {
-                const auto byRegion = region.raycast(r.from, r.direction, r.length, kAllLayers, passThrough);
-                const auto byWorld = physics.raycast(r.from, r.direction, r.length, kAllLayers, passThrough);
-                expectSameHit(byRegion, byWorld,
-                              "place " + std::to_string(place) + ", ray from (" + std::to_string(r.from.x) + ", " + std::to_string(r.from.y) +
-                                  ", " + std::to_string(r.from.z) + ")");
-                inside += r.inside ? 1 : 0;
-                (r.inside ? hitsInside : hitsOutside) += byWorld ? 1 : 0;
+        // The region of the first five rays (the last, refused, spans nothing); the others
+        // reach out of it.
+        const Ray inRegion[] = {{left, ahead - 0.4f * side, reach}, {right, ahead + 0.4f * side, reach}, {at, ahead, reach},
+                                {left, {0, -1, 0}, 1.5f},           {right, {0, -1, 0}, 1.5f},           {at, {0, 0, 0}, 5}};
+        const RayRegion region = physics.rayRegion({inRegion[0], inRegion[1], inRegion[2], inRegion[3], inRegion[4], inRegion[5]});
+        const Ray outOfRegion[] = {{at, ahead, 3 * reach}, {at, {0, -1, 0}, 20}, {left, -ahead, reach}};
+        for (const bool inside : {true, false}) {
+            for (const Ray& r : inside ? std::span<const Ray>(inRegion, 5) : std::span<const Ray>(outOfRegion)) {
+                for (const Rigidbody* passThrough : {static_cast<const Rigidbody*>(nullptr), static_cast<const Rigidbody*>(track.car)}) {
+                    const auto byRegion = region.raycast(r.origin, r.direction, r.length, kAllLayers, passThrough);
+                    const auto byWorld = physics.raycast(r.origin, r.direction, r.length, kAllLayers, passThrough);
+                    expectSameHit(byRegion, byWorld,
+                                  "place " + std::to_string(place) + ", ray from (" + std::to_string(r.origin.x) + ", " +
+                                      std::to_string(r.origin.y) + ", " + std::to_string(r.origin.z) + ")");
+                    (inside ? hitsInside : hitsOutside) += byWorld ? 1 : 0;
+                    rays += inside ? 1 : 0;
+                }
             }
         }
     }
-    EXPECT_GT(hitsInside, 600) << "rays inside regions must meet solids often enough to compare (of " << inside << ")";
+    EXPECT_GT(hitsInside, 600) << "rays inside regions must meet solids often enough to compare (of " << rays << ")";
     EXPECT_GT(hitsOutside, 600) << "and rays reaching out of them";
 }
 
