@@ -21,12 +21,21 @@ bool DynamicsWorld::current(const btCollisionObject& object) const {
 }
 
 void DynamicsWorld::updateAabbs() {
-    // As Bullet's: the active objects (static ones are moved, and their boxes updated,
-    // only by the physics module itself).
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        if ((m_forceUpdateAllAabbs || object->isActive()) && !current(*object)) updateSingleAabb(object);
+    // As Bullet's: the active objects, in the world's order. Static ones sleep: a few
+    // bodies among a track's hundred-odd solids are all there is to look at.
+    if (m_forceUpdateAllAabbs) {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (!current(*m_collisionObjects[i])) updateSingleAabb(m_collisionObjects[i]);
+        return;
     }
+    if (!m_movingKnown) {
+        m_moving.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (!m_collisionObjects[i]->isStaticObject()) m_moving.push_back(m_collisionObjects[i]);
+        m_movingKnown = true;
+    }
+    for (btCollisionObject* object : m_moving)
+        if (object->isActive() && !current(*object)) updateSingleAabb(object);
 }
 
 void DynamicsWorld::updateSingleAabb(btCollisionObject* object) {
@@ -45,13 +54,25 @@ void DynamicsWorld::forget(const btCollisionObject* object) {
     std::erase_if(m_worked, [&](const Worked& w) { return w.object == object; });
 }
 
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    m_movingKnown = false;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    m_movingKnown = false;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
     forget(object);
+    m_movingKnown = false;
     btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     forget(body);
+    m_movingKnown = false;
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 

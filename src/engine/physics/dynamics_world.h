@@ -13,7 +13,8 @@ namespace velox::physics_detail {
 /// moving body's box out before each step; a car's was worked out after the step before
 /// (for the rays and triggers in between) and again where code turned it, so that pass
 /// found the same box every time. A box worked out again unchanged leaves the broadphase
-/// as it was (the same pairs), so skipping it changes nothing.
+/// as it was (the same pairs), so skipping it changes nothing. The pass looks at the
+/// bodies only, not at every static solid of the track to find them asleep.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
@@ -24,6 +25,9 @@ public:
     /// Bullet's, remembering where and with what shape the box was worked out (hides the
     /// base's, which every box update of the physics module goes through).
     void updateSingleAabb(btCollisionObject* object);
+    using btDiscreteDynamicsWorld::addRigidBody;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* object) override;
     void removeRigidBody(btRigidBody* body) override;
 
@@ -44,6 +48,11 @@ private:
 
     btDbvtBroadphase& m_broadphase;
     std::vector<Worked> m_worked; ///< moving bodies only: a few
+    /// The objects that are not static, in the world's order (static solids sleep: the
+    /// physics module places them and updates their boxes itself, and Bullet never wakes
+    /// a static object); worked out again when objects come or go.
+    std::vector<btCollisionObject*> m_moving;
+    bool m_movingKnown = false;
 };
 
 } // namespace velox::physics_detail

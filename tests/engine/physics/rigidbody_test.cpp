@@ -19,7 +19,8 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tol, const char* w
 }
 
 /// The everyday case: a box falls onto a road mesh and settles with its bottom on the
-/// surface, straight below where it started.
+/// surface, straight below where it started; so does one dropped into the running world
+/// once the first has settled.
 TEST_F(RigidbodyTest, BoxDroppedOnMeshComesToRestOnTheSurface) {
     ground(0.5f);
     Rigidbody& rb = box("Crate", {1.3f, 4.f, -2.2f}, {1.f, 0.6f, 2.f});
@@ -29,6 +30,11 @@ TEST_F(RigidbodyTest, BoxDroppedOnMeshComesToRestOnTheSurface) {
     EXPECT_NEAR(rb.position().z, -2.2f, 0.02f);
     EXPECT_LT(rb.speed(), 0.05f);
     EXPECT_NEAR(glm::dot(rb.transform().up(), glm::vec3(0, 1, 0)), 1.f, 1e-3f) << "landed flat";
+
+    Rigidbody& late = box("Late crate", {-4.f, 4.f, 3.f}, {1.f, 0.6f, 2.f});
+    step(150);
+    EXPECT_NEAR(late.position().y, 0.5f + 0.3f, 0.02f) << "the late one lands on the mesh too";
+    EXPECT_LT(late.speed(), 0.05f);
 }
 
 // A static collider's surface: a box slid across it keeps going on a frictionless one and
