@@ -59,11 +59,6 @@ void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
 }
 
-void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-    m_movingKnown = false;
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-}
-
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
     forget(object);
     m_movingKnown = false;

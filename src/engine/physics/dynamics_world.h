@@ -25,9 +25,9 @@ public:
     /// Bullet's, remembering where and with what shape the box was worked out (hides the
     /// base's, which every box update of the physics module goes through).
     void updateSingleAabb(btCollisionObject* object);
-    using btDiscreteDynamicsWorld::addRigidBody;
+    /// (Bullet adds rigid bodies through this one too, but removes them past
+    /// removeCollisionObject: each is watched.)
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
-    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* object) override;
     void removeRigidBody(btRigidBody* body) override;
 
